@@ -99,7 +99,7 @@ bool entryParts(std::string_view content, std::string_view& key, std::string_vie
 // Lines are read into one buffer per thread that grows to the longest line met, so that a scan
 // of a large profile allocates only when a line is longer than every line before it. A buffer
 // grown beyond this size by an unusual line is given back when the routine that read it ends.
-constexpr std::size_t kRetainedLineCapacity = 64 * 1024;
+constexpr std::size_t kRetainedLineCapacity = std::size_t{64} * 1024;
 
 class LineBuffer {
   public:
@@ -340,7 +340,7 @@ ProfileStatus copyRest(std::FILE* input, LineOutput& output) {
         return PROFILE_OK;
     }
     // Copied in blocks rather than lines: the bytes are the same and no line needs a buffer.
-    std::array<char, 32 * 1024> block{};
+    std::array<char, std::size_t{32} * 1024> block{};
     std::size_t count = 0;
     while ((count = std::fread(block.data(), 1, block.size(), input)) > 0) {
         put(output.stream, std::string_view(block.data(), count));
