@@ -28,9 +28,10 @@ bool ensureApplication() {
     static int argc = 1;
     static char programName[] = "quellmark";
     static char* argv[] = {programName, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
+    static QApplication* created = nullptr;
+    created = new QApplication(argc, argv);
     // The host decides when it ends, not the closing of our dialogs.
-    application->setQuitOnLastWindowClosed(false);
+    created->setQuitOnLastWindowClosed(false);
     return true;
 }
 
