@@ -12,7 +12,7 @@ namespace qm {
 namespace {
 
 // Size of one copy step; small enough for the stack of any thread.
-constexpr std::size_t COPY_CHUNK = 16 * 1024;
+constexpr std::size_t COPY_CHUNK = std::size_t{16} * 1024;
 
 // Reads up to and including the next line feed, or to the end of the stream.
 void skipRestOfLine(std::FILE* in) {
