@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -153,37 +152,19 @@ TEST(AtomicRewrite, ASymbolicLinkStaysAndItsTargetIsRewritten) {
     EXPECT_EQ(targetDir.names(), std::vector<std::string>{"real.ini"});
 }
 
-// Directory permissions do not stop root, so as root the rewrite runs in a child process that
-// has become an ordinary user.
+// Directory permissions do not stop root, so the rewrite runs in a child process that is an
+// ordinary user.
 TEST(AtomicRewrite, AReadOnlyDirectoryRefusesTheTemporaryAndKeepsTheFile) {
     ScratchDirectory dir;
     writeWholeFile(dir.file("qm.ini"), kOld);
-    const bool root = geteuid() == 0;
-    constexpr uid_t kNobody = 65534;
-    if (root) {
-        ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(chown(dir.file("qm.ini").c_str(), kNobody, kNobody), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir.path().c_str(), test::kOrdinaryUser, test::kOrdinaryUser), 0);
+        ASSERT_EQ(chown(dir.file("qm.ini").c_str(), test::kOrdinaryUser, test::kOrdinaryUser), 0);
     }
     ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
 
-    ProfileStatus result = PROFILE_OK;
-    if (root) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-                _exit(255);
-            }
-            _exit(rewriteWith(dir.file("qm.ini"), kNew));
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_NE(WEXITSTATUS(status), 255) << "cannot become an ordinary user";
-        result = WEXITSTATUS(status);
-    } else {
-        result = rewriteWith(dir.file("qm.ini"), kNew);
-    }
+    const int result =
+        test::runAsOrdinaryUser([&] { return rewriteWith(dir.file("qm.ini"), kNew); });
 
     EXPECT_EQ(result, PROFILE_OPEN_FAILED);
     EXPECT_EQ(readWholeFile(dir.file("qm.ini")), kOld);

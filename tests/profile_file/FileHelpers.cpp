@@ -1,7 +1,8 @@
 #include "FileHelpers.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,6 +62,26 @@ struct stat lstatOf(const std::string& path) {
     struct stat status {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status;
+}
+
+int runAsOrdinaryUser(const std::function<int()>& work) {
+    const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "cannot fork";
+        return 255;
+    }
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(kOrdinaryUser) != 0 || setuid(kOrdinaryUser) != 0)) {
+            _exit(255);
+        }
+        _exit(work() & 0xff);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        ADD_FAILURE() << "the child process did not end normally";
+        return 255;
+    }
+    return WEXITSTATUS(status);
 }
 
 }  // namespace qm::test

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,12 @@ std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& content);
 struct stat statOf(const std::string& path);
 struct stat lstatOf(const std::string& path);
+
+// The user id that tests running as root become when directory permissions must apply to them.
+inline constexpr uid_t kOrdinaryUser = 65534;
+
+// Runs `work` in a child process and returns its result (0 to 254). As root the child first
+// becomes kOrdinaryUser, so that file permissions apply to it; 255 means that failed.
+int runAsOrdinaryUser(const std::function<int()>& work);
 
 }  // namespace qm::test
