@@ -1,0 +1,104 @@
+#include "tests/tui/TextCanvas.h"
+
+#include <cstddef>
+
+namespace qm::testing {
+
+namespace {
+
+void appendUtf8(std::string& text, wchar_t glyph) {
+    const auto code = static_cast<unsigned long>(glyph);
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (code >> 18));
+        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+wchar_t pieceGlyph(tui::BorderPiece piece) {
+    switch (piece) {
+        case tui::BorderPiece::Horizontal:
+            return L'-';
+        case tui::BorderPiece::Vertical:
+            return L'|';
+        case tui::BorderPiece::ArrowDown:
+            return L'v';
+        case tui::BorderPiece::ArrowUp:
+            return L'^';
+        default:
+            return L'+';
+    }
+}
+
+}  // namespace
+
+TextCanvas::TextCanvas(int rows, int columns)
+    : rows_(rows),
+      columns_(columns),
+      glyphs_(static_cast<std::size_t>(rows * columns), L'#'),
+      styles_(static_cast<std::size_t>(rows * columns)) {}
+
+void TextCanvas::clear(tui::CellStyle style) {
+    for (std::size_t cell = 0; cell < glyphs_.size(); ++cell) {
+        glyphs_[cell] = L' ';
+        styles_[cell] = style;
+    }
+}
+
+void TextCanvas::putGlyph(int row, int column, wchar_t glyph, tui::CellStyle style) {
+    // The painter must keep within the grid itself: a stray cell marks the whole row.
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) {
+        if (row >= 0 && row < rows_) {
+            glyphs_[static_cast<std::size_t>(row * columns_)] = L'!';
+        }
+        return;
+    }
+    const auto cell = static_cast<std::size_t>(row * columns_ + column);
+    glyphs_[cell] = glyph;
+    styles_[cell] = style;
+}
+
+void TextCanvas::putBorder(int row, int column, tui::BorderPiece piece, tui::CellStyle style) {
+    putGlyph(row, column, pieceGlyph(piece), style);
+}
+
+void TextCanvas::placeCursor(int row, int column) {
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+std::string TextCanvas::line(int row) const {
+    std::string text;
+    int end = columns_;
+    while (end > 0 && glyphs_[static_cast<std::size_t>(row * columns_ + end - 1)] == L' ') {
+        --end;
+    }
+    for (int column = 0; column < end; ++column) {
+        appendUtf8(text, glyphs_[static_cast<std::size_t>(row * columns_ + column)]);
+    }
+    return text;
+}
+
+std::vector<std::string> TextCanvas::picture() const {
+    std::vector<std::string> lines;
+    for (int row = 0; row < rows_; ++row) {
+        lines.push_back(line(row));
+    }
+    return lines;
+}
+
+tui::CellStyle TextCanvas::style(int row, int column) const {
+    return styles_[static_cast<std::size_t>(row * columns_ + column)];
+}
+
+}  // namespace qm::testing
