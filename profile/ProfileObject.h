@@ -22,7 +22,7 @@ inline constexpr std::int32_t KEY_VALUE = 97;
 }  // namespace ClassCode
 
 class ProfileObject {
-public:
+  public:
     ProfileObject() = default;
     ProfileObject(const ProfileObject&) = default;
     ProfileObject& operator=(const ProfileObject&) = default;
@@ -36,7 +36,7 @@ public:
     ProfileStatus status() const { return status_; }
     void setStatus(ProfileStatus status) { status_ = status; }
 
-private:
+  private:
     ProfileStatus status_ = PROFILE_OK;
 };
 
