@@ -1,7 +1,39 @@
 #!/usr/bin/env bash
-# Sets up everything, builds the release preset and runs the main job.
+# Sets up everything, builds the release preset and runs the main job: the installer's
+# WRITEOPTIONS through the qsetup tool on a copy of the sample profile, then a few lookups.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quellmark_demo_XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# Installed as the installer finds it: the tool in bin/, libqsetup.so in lib/.
+cmake --install build/release --prefix "$work/prefix" --component qsetup >/dev/null
+qsetup=$work/prefix/bin/qsetup
+profile=$work/quellmark.ini
+cp examples/quellmark.ini "$profile"
+target=/opt/quellmark
+
+echo
+echo "== qsetup write-options --profile quellmark.ini --target $target --standalone Yes"
+"$qsetup" write-options --profile "$profile" --target "$target" --standalone Yes
+
+echo
+echo "== what changed in the copy of examples/quellmark.ini"
+diff -u --label examples/quellmark.ini --label quellmark.ini examples/quellmark.ini "$profile" ||
+    true
+
+echo
+echo "== qsetup get quellmark.ini SECTION KEY"
+show() {
+    printf '%-36s %s\n' "[$1] $2" "$("$qsetup" get "$profile" "$1" "$2")"
+}
+show LineFail ShutdownDelay
+show EventLogging EventLogName
+show Ups Standalone
+show Ups SlaveEnabled
+show "Line Condition" "Alarm Delay"
+show "Host Status" Enabled
