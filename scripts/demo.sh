@@ -23,11 +23,13 @@ echo "== qsetup write-options --profile quellmark.ini --target $target --standal
 
 echo
 echo "== what changed in the copy of examples/quellmark.ini"
+echo "   (no startup dialog ran in this process, so WRITEOPTIONS writes the built-in options;"
+echo "   SlaveEnabled and MasterName are never written, and every comment stays)"
 diff -u --label examples/quellmark.ini --label quellmark.ini examples/quellmark.ini "$profile" ||
     true
 
 echo
-echo "== qsetup get quellmark.ini SECTION KEY"
+echo "== qsetup get quellmark.ini SECTION KEY   (the file has no [Host Status]: built-in default)"
 show() {
     printf '%-36s %s\n' "[$1] $2" "$("$qsetup" get "$profile" "$1" "$2")"
 }
