@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -74,6 +76,11 @@ constexpr std::string_view WRITE_OPTIONS_HELP =
 
 // The reason a profile cannot be read, or empty when it can.
 std::string unreadableReason(const std::string& profile) {
+    // A directory opens for reading but holds no lines.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(profile, ignored)) {
+        return std::strerror(EISDIR);
+    }
     std::FILE* file = std::fopen(profile.c_str(), "r");
     if (file == nullptr) {
         return std::strerror(errno);

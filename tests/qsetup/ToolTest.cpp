@@ -206,6 +206,8 @@ TEST_F(ToolTest, GetFailsWhenThereIsNoValue) {
          "qsetup get: no value for [Ups] PortName in " + path + "\n"},
         {{"get", missing, "Line Condition", "Enabled"},
          "qsetup get: cannot read profile " + missing + ": No such file or directory\n"},
+        {{"get", scratch.file(""), "Line Condition", "Enabled"},
+         "qsetup get: cannot read profile " + scratch.file("") + ": Is a directory\n"},
     };
     for (const UsageCase& c : cases) {
         const ToolRun run = runTool(c.arguments);
