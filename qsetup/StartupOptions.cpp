@@ -11,8 +11,9 @@ namespace {
 constexpr std::int32_t NUMBER_MAXIMUM = 32767;  // the largest signed 16-bit value
 
 // Section and key names are short literals that fit their 30-byte fields; the table is built at
-// compile time, so a name that did not fit would stop the build here.
-constexpr void copyName(char (&field)[OPTION_NAME_SIZE], std::string_view name) {
+// compile time, so a name that did not fit would stop the build here; nothing is thrown at run
+// time.
+consteval void copyName(char (&field)[OPTION_NAME_SIZE], std::string_view name) {
     if (name.size() >= OPTION_NAME_SIZE) {
         throw "option name does not fit its field";
     }
@@ -21,7 +22,7 @@ constexpr void copyName(char (&field)[OPTION_NAME_SIZE], std::string_view name) 
     }
 }
 
-constexpr OptionRecord textOption(std::string_view section, std::string_view key) {
+consteval OptionRecord textOption(std::string_view section, std::string_view key) {
     OptionRecord record{};
     copyName(record.sectionName, section);
     copyName(record.keyName, key);
@@ -29,7 +30,7 @@ constexpr OptionRecord textOption(std::string_view section, std::string_view key
     return record;
 }
 
-constexpr OptionRecord numberOption(std::string_view section, std::string_view key,
+consteval OptionRecord numberOption(std::string_view section, std::string_view key,
                                     std::int32_t number, std::int32_t minimum) {
     OptionRecord record = textOption(section, key);
     record.kind = OPTION_NUMBER;
@@ -39,7 +40,7 @@ constexpr OptionRecord numberOption(std::string_view section, std::string_view k
     return record;
 }
 
-// The loaded and stored statuses that mean "the profile holds no value for this option".
+// The read statuses that mean "the profile holds no value for this option".
 bool isAbsentValue(ProfileStatus status) {
     return status == PROFILE_NO_VALUE || status == PROFILE_NOT_FOUND;
 }
