@@ -111,6 +111,8 @@ inline const ModuleResources FORM_RESOURCES{FORM_DIALOGS, {}};
 class FormProcedure final : public DialogProcedure {
   public:
     std::vector<std::string> events;
+    // The controls' states when the last command arrived: "name=Bob kind=Beta first=1 ...".
+    std::string valuesAtLastCommand;
     bool ignoreEscape = false;
 
     void initialise(Dialog& dialog) override {
@@ -131,6 +133,10 @@ class FormProcedure final : public DialogProcedure {
 
     CommandOutcome command(Dialog& dialog, CommandId command) override {
         events.push_back("command " + std::to_string(command));
+        valuesAtLastCommand = "name=" + dialog.text(FORM_NAME) + " kind=" + dialog.text(FORM_KIND) +
+                              " first=" + (dialog.isChecked(FORM_FIRST) ? "1" : "0") +
+                              " second=" + (dialog.isChecked(FORM_SECOND) ? "1" : "0") +
+                              " remember=" + (dialog.isChecked(FORM_REMEMBER) ? "1" : "0");
         switch (command) {
             case FORM_OK:
                 if (dialog.text(FORM_NAME).empty()) {
