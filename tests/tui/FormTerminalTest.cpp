@@ -9,22 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/tui/EndReport.h"
 #include "tests/tui/TmuxTerminal.h"
 
 namespace qm {
 namespace {
 
+using testing::END_REPORT;
+using testing::SANE_MODES;
 using testing::TmuxTerminal;
+using testing::WITHOUT_DISPLAY;
 using Rows = std::vector<std::string>;
-
-// Every shell line the tests run ends by reporting how the program ended and the terminal
-// modes it left: line editing, echo, the signal keys and the line-end translations.
-const std::string REPORT =
-    "echo \"exit=$?\"; printf 'modes: %s\\n' \"$(stty -a | tr ' ;' '\\n\\n' | "
-    "grep -xE -- '-?(isig|icanon|echo|icrnl|opost)' | tr '\\n' ' ')\"; "
-    // The shell stays, so that the screen and the cursor are read as it left them.
-    "exec sleep 600";
-const std::string SANE_MODES = "modes: icrnl opost isig icanon echo";
 
 // The form on an 80 x 24 terminal: its frame is 60 x 16 cells at column 2, 2 rows above the
 // bottom, so rows 6 to 21.
@@ -55,11 +50,10 @@ class FormTerminalTest : public ::testing::Test {
   protected:
     void start(const std::string& arguments, int columns = 80, int rows = 24,
                const std::string& terminal = "screen", const std::string& locale = "C.UTF-8") {
-        const std::string command =
-            "ulimit -c 0; trap : INT; env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
-            "LANG=" +
-            locale + " " + testing::shellQuoted(QM_FORM_PROGRAM) + " --errors err.txt " +
-            arguments + " >out.txt </dev/null; " + REPORT;
+        const std::string command = "ulimit -c 0; trap : INT; " + WITHOUT_DISPLAY +
+                                    "LANG=" + locale + " " + testing::shellQuoted(QM_FORM_PROGRAM) +
+                                    " --errors err.txt " + arguments + " >out.txt </dev/null; " +
+                                    END_REPORT;
         terminal_ = std::make_unique<TmuxTerminal>(columns, rows, command, terminal);
         ASSERT_TRUE(terminal_->isStarted()) << "tmux could not be started";
     }
@@ -334,8 +328,7 @@ TEST_F(FormTerminalTest, WithoutAUsableTerminalTheDialogCannotBeCreated) {
         SCOPED_TRACE(test.what);
         terminal_ = std::make_unique<TmuxTerminal>(
             80, 24,
-            "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + test.command +
-                " >out.txt 2>err.txt </dev/null; " + REPORT);
+            WITHOUT_DISPLAY + test.command + " >out.txt 2>err.txt </dev/null; " + END_REPORT);
         ASSERT_TRUE(terminal_->isStarted());
         waitFor("modes:");
         EXPECT_EQ(lineStartingWith("exit="), "exit=0") << terminal_->dump();
