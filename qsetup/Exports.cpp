@@ -8,6 +8,7 @@
 #pragma GCC visibility pop
 
 #include "qsetup/ModuleState.h"
+#include "qsetup/RunOptionsDialog.h"
 #include "qsetup/StartupOptions.h"
 
 extern "C" {
@@ -28,14 +29,17 @@ int32_t WRITEOPTIONS(SetupParameters* parameters) {
 }
 
 int32_t RUNOPTIONSDLG(uintptr_t ownerWindow, SetupParameters* parameters) {
-    static_cast<void>(ownerWindow);
     if (parameters == nullptr) {
         return 1;
     }
-    qm::copySetupParameters(*parameters);
-    // The startup dialog is not part of this build of the library: a dialog that cannot be
-    // created is reported as 1, and the installer carries on without it.
-    return 1;
+    try {
+        return qm::runOptionsDialog(ownerWindow, *parameters);
+    } catch (...) {
+        // Out of memory while the options were loaded: the dialog was not shown, and no profile
+        // stays open after RUNOPTIONSDLG.
+        qm::closeProfile();
+        return 1;
+    }
 }
 
 int32_t END(void) {
