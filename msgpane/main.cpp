@@ -35,8 +35,9 @@ void showMessage() {
     }
     const std::string text = qm::popupText(*message);
     if (qm::showPopup(text) == qm::DIALOG_ERROR) {
-        std::fprintf(stderr, "msgpane: cannot show the message window; message: %s\n",
-                     printable(text).c_str());
+        // Nothing is left to do when even standard error cannot take it.
+        (void)std::fprintf(stderr, "msgpane: cannot show the message window; message: %s\n",
+                           printable(text).c_str());
     }
 }
 

@@ -69,8 +69,7 @@ class Dialog {
     // Moves the frame's lower-left corner to (x, y), keeps its size, and puts it on top.
     virtual void moveWindow(int x, int y) = 0;
 
-  protected:
-    ~Dialog() = default;
+    virtual ~Dialog() = default;
 };
 
 }  // namespace qm

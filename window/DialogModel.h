@@ -30,7 +30,7 @@ class DialogModel final : public Dialog, public DialogSession {
                 DialogProcedure& procedure);
     DialogModel(const DialogModel&) = delete;
     DialogModel& operator=(const DialogModel&) = delete;
-    ~DialogModel() = default;
+    ~DialogModel() override = default;
 
     // The window that draws the model from now on (nullptr: none).
     void attachView(DialogView* view) { view_ = view; }

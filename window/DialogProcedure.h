@@ -50,8 +50,7 @@ class DialogProcedure {
         return CommandOutcome::PassToDefault;
     }
 
-  protected:
-    ~DialogProcedure() = default;
+    virtual ~DialogProcedure() = default;
 };
 
 }  // namespace qm

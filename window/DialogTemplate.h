@@ -79,7 +79,9 @@ struct UnitRect {
     int height = 0;
 };
 
-struct ControlTemplate {
+// Members in the order of a template's table, so that initialisers read like one; the padding
+// this costs is a few bytes per control of static data.
+struct ControlTemplate {  // NOLINT(clang-analyzer-optin.performance.Padding)
     ControlId id = CONTROL_ID_NONE;
     ControlClass controlClass = ControlClass::StaticText;
     std::string_view text;

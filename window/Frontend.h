@@ -78,8 +78,7 @@ class DialogSession {
     // Enter: the push button with the focus, or else the default push button, is pressed.
     virtual void userPressesEnter() noexcept = 0;
 
-  protected:
-    ~DialogSession() = default;
+    virtual ~DialogSession() = default;
 };
 
 // One window of a frontend, showing one dialog.
@@ -97,8 +96,7 @@ class DialogView {
     // Closes the window and frees the view. The view is not used afterwards.
     virtual void destroy() noexcept = 0;
 
-  protected:
-    ~DialogView() = default;
+    virtual ~DialogView() = default;
 };
 
 class Frontend {
@@ -109,8 +107,7 @@ class Frontend {
     // it, 0 for none. nullptr when it cannot be made.
     virtual DialogView* createView(DialogSession& session, std::uintptr_t ownerWindow) noexcept = 0;
 
-  protected:
-    ~Frontend() = default;
+    virtual ~Frontend() = default;
 };
 
 using FrontendEntry = Frontend* (*)(std::uint32_t interfaceVersion);

@@ -35,7 +35,9 @@ class MsgpaneWindowTest : public ::testing::Test {
     // Shows the popup with `text` while `user` plays the user once it is up.
     static std::uint32_t show(const std::string& text, const std::function<void(QDialog&)>& user) {
         bool windowSeen = false;
-        QTimer::singleShot(0, [&] {
+        QTimer userPart;
+        userPart.setSingleShot(true);
+        QObject::connect(&userPart, &QTimer::timeout, [&] {
             QDialog* window = nullptr;
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (widget->objectName() == "dialog-100" && widget->isVisible()) {
@@ -56,6 +58,7 @@ class MsgpaneWindowTest : public ::testing::Test {
                 QTest::keyClick(window, Qt::Key_Escape);
             }
         });
+        userPart.start(0);
         const std::uint32_t result = showPopup(text);
         EXPECT_TRUE(windowSeen);
         return result;

@@ -87,7 +87,7 @@ void writeAll(int descriptor, const void* data, std::size_t size) {
 
 }  // namespace
 
-PopupServer::PopupServer(std::optional<std::string> message, std::optional<uid_t> user) {
+PopupServer::PopupServer(const std::optional<std::string>& message, std::optional<uid_t> user) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return;

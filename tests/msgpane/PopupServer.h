@@ -21,7 +21,7 @@ class PopupServer {
     // The channel exists and listens when the constructor returns. The server sends `message` as
     // one packet, or closes without sending when there is none. With `user` set (the test must
     // run as root) the channel is created by that user id.
-    explicit PopupServer(std::optional<std::string> message,
+    explicit PopupServer(const std::optional<std::string>& message,
                          std::optional<uid_t> user = std::nullopt);
     PopupServer(const PopupServer&) = delete;
     PopupServer& operator=(const PopupServer&) = delete;

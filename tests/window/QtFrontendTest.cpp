@@ -3,6 +3,8 @@
 // Each test runs the sampler dialog through runDialog; the user's part runs inside the dialog's
 // modal loop (started by a timer that the procedure's initialisation sets) and works on the real
 // widgets with QTest's mouse and key events.
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,8 +21,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -37,7 +37,7 @@ using Events = std::vector<std::string>;
 using UserPart = std::function<void(QDialog&)>;
 
 class QtFrontendTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         module_ = registerModuleResources(SAMPLER_RESOURCES);
@@ -46,26 +46,32 @@ protected:
     // Runs the sampler; `user` plays the user once the window is up. A user part that leaves the
     // window open fails the test, and the window is then closed from the procedure's side.
     std::uint32_t run(const UserPart& user, std::uintptr_t owner = 0) {
+        Dialog* opened = nullptr;
+        QTimer userPart;
+        userPart.setSingleShot(true);
+        QObject::connect(&userPart, &QTimer::timeout, [&] {
+            QDialog* window = findWindow();
+            if (window == nullptr) {
+                ADD_FAILURE() << "no window dialog-900";
+            } else {
+                // As on a desktop, the new modal window has the keyboard.
+                window->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+                user(*window);
+            }
+            if (window == nullptr || window->isVisible()) {
+                ADD_FAILURE() << "the window is still open after the user's part";
+                opened->dismiss(0xDEAD);
+            }
+        });
         auto initialise = procedure_.onInitialise;
-        procedure_.onInitialise = [this, initialise, user](Dialog& dialog) {
+        procedure_.onInitialise = [&](Dialog& dialog) {
             if (initialise) {
                 initialise(dialog);
             }
-            QTimer::singleShot(0, [this, &dialog, user] {
-                QDialog* window = findWindow();
-                if (window == nullptr) {
-                    ADD_FAILURE() << "no window dialog-900";
-                } else {
-                    // As on a desktop, the new modal window has the keyboard.
-                    window->activateWindow();
-                    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-                    user(*window);
-                }
-                if (window == nullptr || window->isVisible()) {
-                    ADD_FAILURE() << "the window is still open after the user's part";
-                    dialog.dismiss(0xDEAD);
-                }
-            });
+            opened = &dialog;
+            // Fires once the window's modal loop runs.
+            userPart.start(0);
         };
         return runDialog(owner, module_, SAMPLER, procedure_);
     }
@@ -118,8 +124,8 @@ TEST_F(QtFrontendTest, DrawsTheTemplateInDialogUnitsCountedUpFromTheBottom) {
 
         EXPECT_EQ(window.windowTitle(), "Sampler");
         // Frame (10, 20) from the screen's lower-left corner, 200 by 120 units.
-        EXPECT_EQ(window.geometry(), QRect(unit.x(10), screen.height() - unit.y(20) - height,
-                                           unit.x(200), height));
+        EXPECT_EQ(window.geometry(),
+                  QRect(unit.x(10), screen.height() - unit.y(20) - height, unit.x(200), height));
         EXPECT_EQ(window.minimumSize(), window.maximumSize());
         EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowSystemMenuHint));
         EXPECT_TRUE(window.isModal());
@@ -129,9 +135,9 @@ TEST_F(QtFrontendTest, DrawsTheTemplateInDialogUnitsCountedUpFromTheBottom) {
             int x, y, width, height;
         };
         const Placement exact[] = {
-            {NAME_LABEL, 8, 100, 40, 8},     {MANUAL_RADIO, 8, 70, 60, 10},
-            {AUTO_CHECK, 8, 55, 80, 10},     {OPTIONS_GROUP, 4, 50, 192, 35},
-            {OK_BUTTON, 40, 6, 50, 14},      {CANCEL_BUTTON, 110, 6, 50, 14},
+            {NAME_LABEL, 8, 100, 40, 8}, {MANUAL_RADIO, 8, 70, 60, 10},
+            {AUTO_CHECK, 8, 55, 80, 10}, {OPTIONS_GROUP, 4, 50, 192, 35},
+            {OK_BUTTON, 40, 6, 50, 14},  {CANCEL_BUTTON, 110, 6, 50, 14},
         };
         for (const Placement& place : exact) {
             QWidget* widget = control<QWidget>(window, place.id);
@@ -150,7 +156,8 @@ TEST_F(QtFrontendTest, DrawsTheTemplateInDialogUnitsCountedUpFromTheBottom) {
         const QLineEdit* field = control<QLineEdit>(window, NAME_FIELD);
         EXPECT_EQ(field->x(), unit.x(50));
         EXPECT_EQ(field->width(), unit.x(80));
-        EXPECT_NEAR(field->geometry().center().y(), height - unit.y(100) - unit.y(8) / 2, 1);
+        EXPECT_LE(std::abs(field->geometry().center().y() - (height - unit.y(100) - unit.y(8) / 2)),
+                  1);
         EXPECT_TRUE(field->hasFrame());
 
         EXPECT_EQ(control<QLabel>(window, NAME_LABEL)->text(), "Name");
@@ -318,7 +325,9 @@ TEST_F(QtFrontendTest, MessageBoxesShowTheirTextPlainWithTheErrorIcon) {
     QList<QAbstractButton*> buttons;
     Qt::TextFormat format = Qt::AutoText;
     run([&](QDialog& window) {
-        QTimer::singleShot(0, [&] {
+        QTimer answer;
+        answer.setSingleShot(true);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
             auto* box = window.findChild<QMessageBox*>("message-box");
             ASSERT_NE(box, nullptr);
             title = box->windowTitle();
@@ -328,6 +337,7 @@ TEST_F(QtFrontendTest, MessageBoxesShowTheirTextPlainWithTheErrorIcon) {
             buttons = box->buttons();
             box->button(QMessageBox::Ok)->click();
         });
+        answer.start(0);
         QTest::mouseClick(control<QPushButton>(window, OK_BUTTON), Qt::LeftButton);
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.focusWidget(), control<QLineEdit>(window, NAME_FIELD));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 
 namespace qm::testing {
 
@@ -99,6 +100,9 @@ class ScriptedFrontend::View final : public DialogView {
   public:
     View(ScriptedFrontend& frontend, DialogSession& session)
         : frontend_(frontend), session_(session) {}
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+    ~View() override = default;
 
     void refresh() noexcept override { ++frontend_.refreshCount_; }
 
@@ -143,7 +147,7 @@ bool ScriptedFrontend::measureScreen(ScreenMetrics& metrics) noexcept {
 
 DialogView* ScriptedFrontend::createView(DialogSession& session,
                                          std::uintptr_t /*ownerWindow*/) noexcept {
-    return new View(*this, session);
+    return new (std::nothrow) View(*this, session);
 }
 
 }  // namespace qm::testing

@@ -29,7 +29,7 @@ class QtDialogView final : public DialogView {
     QtDialogView(DialogSession& session, std::uintptr_t ownerWindow);
     QtDialogView(const QtDialogView&) = delete;
     QtDialogView& operator=(const QtDialogView&) = delete;
-    ~QtDialogView();
+    ~QtDialogView() override;
 
     void refresh() noexcept override;
     void showMessage(std::string_view title, std::string_view text) noexcept override;

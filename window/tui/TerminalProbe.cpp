@@ -4,6 +4,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 #include "window/tui/TerminalSession.h"
 // Last: the terminal description header defines macros with common names (columns, lines).
 #include <curses.h>
@@ -15,7 +17,7 @@ namespace {
 
 bool hasCapability(const char* capability) {
     const char* value = tigetstr(capability);
-    return value != nullptr && value != reinterpret_cast<const char*>(-1) && value[0] != '\0';
+    return value != nullptr && reinterpret_cast<std::intptr_t>(value) != -1 && value[0] != '\0';
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -110,7 +111,7 @@ void installHandlers() {
 // needs time would want and a direct write cannot give.
 void appendSequence(const char* capability) {
     const char* value = tigetstr(capability);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+    if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) {
         return;
     }
     for (const char* next = value; *next != '\0'; ++next) {
@@ -232,12 +233,12 @@ bool TerminalSession::start() {
     input_ = fdopen(readSide, "r");
     if (output_ == nullptr || input_ == nullptr) {
         if (output_ != nullptr) {
-            std::fclose(output_);
+            (void)std::fclose(output_);
         } else {
             close(terminal);
         }
         if (input_ != nullptr) {
-            std::fclose(input_);
+            (void)std::fclose(input_);
         } else {
             close(readSide);
         }
@@ -261,8 +262,8 @@ bool TerminalSession::start() {
     if (screen_ == nullptr) {
         restoreTerminalNow();
         restorePreviousHandlers();
-        std::fclose(output_);
-        std::fclose(input_);
+        (void)std::fclose(output_);
+        (void)std::fclose(input_);
         output_ = input_ = nullptr;
         (void)std::setlocale(LC_CTYPE, previousLocale_);
         return false;
@@ -298,8 +299,8 @@ void TerminalSession::stop() {
         (void)tcsetattr(restoration.terminal, TCSADRAIN, &restoration.modes);
     }
     restorePreviousHandlers();
-    std::fclose(output_);
-    std::fclose(input_);
+    (void)std::fclose(output_);
+    (void)std::fclose(input_);
     output_ = input_ = nullptr;
     (void)std::setlocale(LC_CTYPE, previousLocale_);
     sessionRunning = false;
