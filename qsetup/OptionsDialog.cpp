@@ -272,19 +272,21 @@ std::size_t readItemText(const Dialog& dialog, ControlId id, char* buffer, std::
 
 bool checkNumber(std::string_view text, std::size_t row) {
     const OptionRecord& option = startupOptions[row];
+    // A sign or a blank is not a digit: only plain decimal digits are a number here.
+    const bool digitsOnly = text.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!text.empty() && digitsOnly) {
+        const std::int32_t number = decimalToNumber(text);
+        if (number >= option.minimum && number <= option.maximum) {
+            return true;
+        }
+    }
+    // Only a failure replaces the message: that of an earlier check of the same OK stays when
+    // this one passes.
     char(&message)[OPTION_TEXT_SIZE] = dialogState.errorText;
     copyText(message, option.keyName);
     if (text.empty()) {
         appendText(message, " must have a value.");
         return false;
-    }
-    // A sign or a blank is not a digit: only plain decimal digits are a number here.
-    const bool digitsOnly = text.find_first_not_of("0123456789") == std::string_view::npos;
-    if (digitsOnly) {
-        const std::int32_t number = decimalToNumber(text);
-        if (number >= option.minimum && number <= option.maximum) {
-            return true;
-        }
     }
     appendText(message, digitsOnly ? " must have a value between " : " must be a NUMBER between ");
     appendText(message, numberToDecimal(option.minimum));
