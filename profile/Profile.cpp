@@ -1,5 +1,8 @@
 #include "profile/Profile.h"
 
+#include <array>
+#include <cstddef>
+
 #include "profile/ProfileSection.h"
 #include "profile/ProfileText.h"
 #include "profile/TextCompare.h"
@@ -26,6 +29,29 @@ ProfileSection* findSection(const ObjectList* sections, std::string_view name) {
         }
     }
     return nullptr;
+}
+
+// For each row of the default table, the first section of the copy with the row's section name,
+// or null; found in one walk over the sections.
+std::array<ProfileSection*, kDefaultTable.size()> firstSectionsOfDefaults(
+    const ObjectList& sections) {
+    std::array<ProfileSection*, kDefaultTable.size()> found{};
+    std::size_t missing = 0;
+    for (const DefaultRow& row : kDefaultTable) {
+        missing += row.id != kEndOfDefaults ? 1 : 0;
+    }
+    for (const ListNode* node = sections.head(); node != nullptr && missing > 0;
+         node = node->next()) {
+        auto* section = static_cast<ProfileSection*>(node->element());
+        for (std::size_t i = 0; i < kDefaultTable.size(); ++i) {
+            if (found[i] == nullptr && kDefaultTable[i].id != kEndOfDefaults &&
+                equalsIgnoringCase(section->name(), kDefaultTable[i].section)) {
+                found[i] = section;
+                --missing;
+            }
+        }
+    }
+    return found;
 }
 
 bool isWritable(std::string_view section, std::string_view key, std::string_view value) {
@@ -103,14 +129,32 @@ void Profile::load() {
     releaseLoaded();
     setSections(profileFile_.readAllSections());
     setLoadState(kLoaded);
+    // Each row is looked up and, without a value, stored, exactly as fetchLoadedValue and
+    // storeLoadedValue would do it; but the first section of each of the table's names is found
+    // in one walk over the copy, not in a walk per row, which costs seconds on a large profile.
+    std::array<ProfileSection*, kDefaultTable.size()> firstSections =
+        firstSectionsOfDefaults(*sections());
     std::string scratch;
-    for (const DefaultRow& row : kDefaultTable) {
+    for (std::size_t i = 0; i < kDefaultTable.size(); ++i) {
+        const DefaultRow& row = kDefaultTable[i];
         if (row.id == kEndOfDefaults) {
             break;
         }
-        if (Profile::fetchLoadedValue(row.section, row.key, scratch) != PROFILE_OK) {
-            Profile::storeLoadedValue(row.section, row.key, std::nullopt, row.defaultText);
+        ProfileSection* section = firstSections[i];
+        if (section != nullptr && section->getValue(row.key, scratch) == PROFILE_OK) {
+            continue;
         }
+        if (section == nullptr) {
+            section = new ProfileSection(row.section);
+            sections()->append(section);
+            // Later rows of the same name now find this section first.
+            for (std::size_t later = i; later < kDefaultTable.size(); ++later) {
+                if (equalsIgnoringCase(kDefaultTable[later].section, row.section)) {
+                    firstSections[later] = section;
+                }
+            }
+        }
+        section->setEntry(row.key, std::nullopt, row.defaultText);
     }
 }
 
