@@ -158,18 +158,17 @@ OwningList ProfileFile::readAllSections() {
         return sections;
     }
     ProfileSection* current = nullptr;
-    std::string key;
-    std::string value;
-    std::string name;
+    EntryReader reader(input.stream());
+    LineParts parts;
     for (;;) {
-        const ProfileStatus next = readNextEntry(input.stream(), key, value, name);
+        const ProfileStatus next = reader.next(parts);
         if (next == PROFILE_NEXT_SECTION) {
-            current = new ProfileSection(name);
+            current = new ProfileSection(parts.name);
             sections->append(current);
         } else if (next == PROFILE_OK) {
             // Entries before the first header belong to no section and are not kept.
             if (current != nullptr) {
-                current->addEntry(key, value);
+                current->addEntry(parts.name, parts.value);
             }
         } else {
             break;

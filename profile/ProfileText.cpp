@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "profile/TextCompare.h"
 
@@ -133,6 +134,9 @@ class LineBuffer {
 };
 
 thread_local LineBuffer threadLineBuffer;
+
+// Large enough that reading a large profile costs few calls, small enough for any caller.
+constexpr std::size_t kEntryReaderBlockSize = std::size_t{64} * 1024;
 
 // Lends the thread's line buffer to one routine. The routines never call each other while they
 // hold it.
@@ -333,6 +337,63 @@ ProfileStatus readNextEntry(std::FILE* input, std::string& key, std::string& val
         }
     }
     return PROFILE_NO_KEY;
+}
+
+EntryReader::EntryReader(std::FILE* input)
+    : input_(input), block_(new char[kEntryReaderBlockSize]) {}
+
+EntryReader::~EntryReader() {
+    delete[] block_;
+}
+
+ProfileStatus EntryReader::next(LineParts& parts) {
+    std::string_view line;
+    while (nextLine(line)) {
+        parts = classifyLine(line);
+        if (parts.kind == LineKind::SectionHeader) {
+            return PROFILE_NEXT_SECTION;
+        }
+        if (parts.kind == LineKind::Entry) {
+            return PROFILE_OK;
+        }
+    }
+    return PROFILE_NO_KEY;
+}
+
+bool EntryReader::nextLine(std::string_view& line) {
+    joined_.clear();
+    for (;;) {
+        if (begin_ == end_ && !refill()) {
+            // A last line without LF ends with the stream.
+            if (joined_.empty()) {
+                return false;
+            }
+            line = joined_;
+            return true;
+        }
+        const char* start = block_ + begin_;
+        const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
+        if (newline == nullptr) {
+            joined_.append(start, end_ - begin_);
+            begin_ = end_;
+            continue;
+        }
+        const auto length = static_cast<std::size_t>(newline - start) + 1;
+        begin_ += length;
+        if (joined_.empty()) {
+            line = std::string_view(start, length);
+        } else {
+            joined_.append(start, length);
+            line = joined_;
+        }
+        return true;
+    }
+}
+
+bool EntryReader::refill() {
+    begin_ = 0;
+    end_ = std::fread(block_, 1, kEntryReaderBlockSize, input_);
+    return end_ > 0;
 }
 
 ProfileStatus copyRest(std::FILE* input, LineOutput& output) {

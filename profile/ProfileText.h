@@ -119,6 +119,38 @@ ProfileStatus findKey(std::FILE* input, std::string_view key, std::string& value
 ProfileStatus readNextEntry(std::FILE* input, std::string& key, std::string& value,
                             std::string& section);
 
+// Reads the entries and section headers of a stream in order, exactly as repeated readNextEntry
+// calls would, for loading a whole profile. It reads the stream in large blocks and hands out
+// views into its own buffer instead of copies, so that a large profile is read with one copy of
+// each key and value (the one its owner keeps). The views stay valid until the next call.
+class EntryReader {
+  public:
+    // Reads from where the stream stands; the stream is not closed.
+    explicit EntryReader(std::FILE* input);
+    EntryReader(const EntryReader&) = delete;
+    EntryReader& operator=(const EntryReader&) = delete;
+    ~EntryReader();
+
+    // PROFILE_OK: an entry, with its key in parts.name and its value in parts.value.
+    // PROFILE_NEXT_SECTION: a header, with its name in parts.name. PROFILE_NO_KEY: the stream
+    // ended (or a read failed).
+    ProfileStatus next(LineParts& parts);
+
+  private:
+    // The next whole line with its LF (none on a last line without one); false at the end.
+    bool nextLine(std::string_view& line);
+    // Reads the next block; false when nothing more could be read.
+    bool refill();
+
+    std::FILE* input_;
+    char* block_;
+    // The unread bytes of the block are [begin_, end_).
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    // A line that runs over the end of a block is put together here.
+    std::string joined_;
+};
+
 // Copies everything that remains of `input` to `output`, byte for byte. Returns PROFILE_OK.
 ProfileStatus copyRest(std::FILE* input, LineOutput& output);
 
