@@ -9,9 +9,9 @@
 // that ignore letter case belong to the sections, not to this equality.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "profile/ProfileObject.h"
@@ -21,10 +21,10 @@ namespace qm {
 class KeyValue : public ProfileObject {
   public:
     KeyValue(std::optional<std::string_view> key, std::optional<std::string_view> value);
-    KeyValue(const KeyValue& other) = default;
+    KeyValue(const KeyValue& other);
     // No operation may change the key, so a pair is never assigned.
     KeyValue& operator=(const KeyValue&) = delete;
-    ~KeyValue() override = default;
+    ~KeyValue() override;
 
     std::int32_t classCode() const override { return ClassCode::KEY_VALUE; }
     bool isEqual(const ProfileObject& other) const override;
@@ -36,12 +36,24 @@ class KeyValue : public ProfileObject {
     void setValue(std::string_view value);
 
   private:
-    // Presence flags beside plain strings keep a pair smaller than two optional strings would;
-    // a large profile holds one pair per entry line.
+    // Both texts live in one block from the small-object pool, the key's bytes followed by the
+    // value's: a large profile holds one pair per entry line, and one small block costs far
+    // less memory and time than two strings, most of whose values would need a block of their
+    // own anyway. Null when both texts are empty.
+    static char* makeText(std::string_view key, std::string_view value);
+    static void releaseText(char* text, std::size_t size) noexcept;
+
+    std::string_view keyText() const { return {text_, keyLength_}; }
+    std::string_view valueText() const {
+        return text_ != nullptr ? std::string_view(text_ + keyLength_, valueLength_)
+                                : std::string_view();
+    }
+
     bool hasKey_;
     bool hasValue_;
-    std::string key_;
-    std::string value_;
+    std::size_t keyLength_;
+    std::size_t valueLength_;
+    char* text_;
 };
 
 }  // namespace qm

@@ -17,10 +17,12 @@
 // count ends the walk. An iterator stays valid while the link under its cursor exists.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "profile/ProfileObject.h"
+#include "profile/SmallObjectPool.h"
 
 namespace qm {
 
@@ -32,6 +34,12 @@ class ListNode final : public ProfileObject {
     ListNode(const ListNode&) = delete;
     ListNode& operator=(const ListNode&) = delete;
     ~ListNode() override = default;
+
+    // A loaded profile has one link per entry: links come from the small-object pool.
+    static void* operator new(std::size_t size) { return allocateSmall(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        releaseSmall(block, size);
+    }
 
     std::int32_t classCode() const override { return ClassCode::LIST_NODE; }
     // The element's own isEqual with the same argument; false for a null element.

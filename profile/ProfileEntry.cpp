@@ -4,18 +4,18 @@ namespace qm {
 
 ProfileEntry::ProfileEntry(std::string_view key, std::optional<std::string_view> value,
                            std::optional<std::string_view> defaultText)
-    : pair_(std::make_unique<KeyValue>(key, value)) {
+    : pair_(key, value) {
     setDefault(defaultText);
 }
 
 ProfileEntry::~ProfileEntry() = default;
 
 std::string_view ProfileEntry::key() const {
-    return pair_->key().value_or(std::string_view{});
+    return pair_.key().value_or(std::string_view{});
 }
 
 void ProfileEntry::setValue(std::string_view value) {
-    pair_->setValue(value);
+    pair_.setValue(value);
 }
 
 void ProfileEntry::setDefault(std::optional<std::string_view> defaultText) {
@@ -30,7 +30,7 @@ void ProfileEntry::setDefault(std::optional<std::string_view> defaultText) {
 }
 
 ProfileStatus ProfileEntry::getValue(std::string& out) const {
-    const std::optional<std::string_view> value = pair_->value();
+    const std::optional<std::string_view> value = pair_.value();
     if (value && !value->empty()) {
         out.assign(*value);
         return PROFILE_OK;

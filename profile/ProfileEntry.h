@@ -6,6 +6,7 @@
 // setDefault. An entry keeps the root's class code and identity equality.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "profile/KeyValue.h"
 #include "profile/ProfileObject.h"
 #include "profile/ProfileStatus.h"
+#include "profile/SmallObjectPool.h"
 
 namespace qm {
 
@@ -25,6 +27,12 @@ class ProfileEntry : public ProfileObject {
     ProfileEntry& operator=(const ProfileEntry&) = delete;
     ~ProfileEntry() override;
 
+    // A loaded profile has one entry per entry line: entries come from the small-object pool.
+    static void* operator new(std::size_t size) { return allocateSmall(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        releaseSmall(block, size);
+    }
+
     std::string_view key() const;
     // Replaces the value with a copy of the given text.
     void setValue(std::string_view value);
@@ -34,12 +42,13 @@ class ProfileEntry : public ProfileObject {
     // copied into out, PROFILE_DEFAULT_USED. Otherwise PROFILE_NO_VALUE with out unchanged.
     ProfileStatus getValue(std::string& out) const;
 
-    std::optional<std::string_view> value() const { return pair_->value(); }
+    std::optional<std::string_view> value() const { return pair_.value(); }
     std::optional<std::string_view> defaultText() const;
-    const KeyValue& pair() const { return *pair_; }
+    const KeyValue& pair() const { return pair_; }
 
   private:
-    std::unique_ptr<KeyValue> pair_;
+    // Held in the entry itself: one allocation less per entry of a loaded profile.
+    KeyValue pair_;
     // Only the default table gives entries a default, so most entries pay one null pointer here.
     std::unique_ptr<std::string> default_;
 };
