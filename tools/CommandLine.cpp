@@ -40,22 +40,37 @@ Request parseGet(std::span<const std::string_view> arguments) {
 struct NamedOption {
     std::string_view name;
     std::optional<std::string>* value;
+    bool required;
 };
 
-Request parseWriteOptions(std::span<const std::string_view> arguments) {
-    std::optional<std::string> profile;
-    std::optional<std::string> targetDirectory;
-    std::optional<std::string> standaloneValue;
-    const std::array<NamedOption, 3> options = {{
-        {"--profile", &profile},
-        {"--target", &targetDirectory},
-        {"--standalone", &standaloneValue},
-    }};
-    const std::string command = "write-options";
+// One "--name" option without a value.
+struct FlagOption {
+    std::string_view name;
+    bool* set;
+};
 
+// Reads named options and flags in any order, each at most once, and checks that the required
+// ones were given. Empty when the arguments are right.
+std::optional<UsageError> parseNamedOptions(const std::string& command,
+                                            std::span<const std::string_view> arguments,
+                                            std::span<const NamedOption> options,
+                                            std::span<const FlagOption> flags = {}) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const std::string_view name = argument.substr(0, argument.find('='));
+        const FlagOption* flag = nullptr;
+        for (const FlagOption& candidate : flags) {
+            if (candidate.name == argument) {
+                flag = &candidate;
+            }
+        }
+        if (flag != nullptr) {
+            if (*flag->set) {
+                return UsageError{command, std::string(argument) + " given twice"};
+            }
+            *flag->set = true;
+            continue;
+        }
         const NamedOption* option = nullptr;
         for (const NamedOption& candidate : options) {
             if (candidate.name == name) {
@@ -78,13 +93,65 @@ Request parseWriteOptions(std::span<const std::string_view> arguments) {
             return UsageError{command, std::string(name) + " needs a value"};
         }
     }
-    if (!profile) {
-        return UsageError{command, "--profile is required"};
+    for (const NamedOption& option : options) {
+        if (option.required && !option.value->has_value()) {
+            return UsageError{command, std::string(option.name) + " is required"};
+        }
     }
-    if (!targetDirectory) {
-        return UsageError{command, "--target is required"};
+    return std::nullopt;
+}
+
+Request parseWriteOptions(std::span<const std::string_view> arguments) {
+    std::optional<std::string> profile;
+    std::optional<std::string> targetDirectory;
+    std::optional<std::string> standaloneValue;
+    const std::array<NamedOption, 3> options = {{
+        {"--profile", &profile, true},
+        {"--target", &targetDirectory, true},
+        {"--standalone", &standaloneValue, false},
+    }};
+    if (auto error = parseNamedOptions("write-options", arguments, options)) {
+        return *error;
     }
     return WriteOptionsRequest{*profile, *targetDirectory, standaloneValue.value_or("")};
+}
+
+bool isModeDigit(std::string_view mode) {
+    return mode.size() == 1 && mode[0] >= '0' && mode[0] <= '9';
+}
+
+Request parseOptions(std::span<const std::string_view> arguments) {
+    std::optional<std::string> profile;
+    std::optional<std::string> targetDirectory;
+    std::optional<std::string> sourceDirectory;
+    std::optional<std::string> mode;
+    std::optional<std::string> standaloneValue;
+    bool lockedDirectory = false;
+    const std::array<NamedOption, 5> options = {{
+        {"--profile", &profile, true},
+        {"--target", &targetDirectory, true},
+        {"--source", &sourceDirectory, true},
+        {"--mode", &mode, false},
+        {"--standalone", &standaloneValue, false},
+    }};
+    const std::array<FlagOption, 1> flags = {{{"--locked-directory", &lockedDirectory}}};
+    if (auto error = parseNamedOptions("options", arguments, options, flags)) {
+        return *error;
+    }
+    OptionsRequest request;
+    request.profile = *profile;
+    request.targetDirectory = *targetDirectory;
+    request.sourceDirectory = *sourceDirectory;
+    if (mode) {
+        // The library reads only the first character; anything but one digit is a mistake.
+        if (!isModeDigit(*mode)) {
+            return UsageError{"options", "--mode expects one digit, 0 to 9, not " + *mode};
+        }
+        request.mode = *mode;
+    }
+    request.lockedDirectory = lockedDirectory;
+    request.standaloneValue = standaloneValue.value_or("");
+    return request;
 }
 
 }  // namespace
@@ -98,8 +165,8 @@ Request parseCommandLine(std::span<const std::string_view> arguments) {
     if (isHelpOption(command) || command == "help") {
         return HelpRequest{rest.empty() ? std::string() : std::string(rest.front())};
     }
-    if (command != "set" && command != "get" && command != "write-options") {
-        // "options", which shows the startup dialog, joins these commands with the dialog.
+    if (command != "set" && command != "get" && command != "write-options" &&
+        command != "options") {
         return UsageError{"", "unknown command " + std::string(command)};
     }
     if (asksForHelp(rest)) {
@@ -110,6 +177,9 @@ Request parseCommandLine(std::span<const std::string_view> arguments) {
     }
     if (command == "get") {
         return parseGet(rest);
+    }
+    if (command == "options") {
+        return parseOptions(rest);
     }
     return parseWriteOptions(rest);
 }

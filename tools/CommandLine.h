@@ -42,7 +42,19 @@ struct WriteOptionsRequest {
     std::string standaloneValue;
 };
 
-using Request = std::variant<HelpRequest, UsageError, SetRequest, GetRequest, WriteOptionsRequest>;
+struct OptionsRequest {
+    std::string profile;
+    std::string targetDirectory;
+    std::string sourceDirectory;
+    // The install mode digit, "0" to "9".
+    std::string mode = "1";
+    // The installation directory is given and cannot be changed in the dialog.
+    bool lockedDirectory = false;
+    std::string standaloneValue;
+};
+
+using Request = std::variant<HelpRequest, UsageError, SetRequest, GetRequest, WriteOptionsRequest,
+                             OptionsRequest>;
 
 // The arguments after the program name.
 Request parseCommandLine(std::span<const std::string_view> arguments);

@@ -17,22 +17,24 @@ using ParameterField = char* SetupParameters::*;
 struct ParameterFieldName {
     ParameterField field;
     const char* name;
+    // RUNOPTIONSDLG writes into the field.
+    bool isOutput;
 };
 
 // The twelve fields in block order, with the names the tool prints them under.
 inline constexpr std::array<ParameterFieldName, 12> PARAMETER_FIELDS = {{
-    {&SetupParameters::directoryFlag, "directoryFlag"},
-    {&SetupParameters::modeDigit, "modeDigit"},
-    {&SetupParameters::sourceDirectory, "sourceDirectory"},
-    {&SetupParameters::targetDirectory, "targetDirectory"},
-    {&SetupParameters::spare, "spare"},
-    {&SetupParameters::profileName, "profileName"},
-    {&SetupParameters::moduleName, "moduleName"},
-    {&SetupParameters::dialogResult, "dialogResult"},
-    {&SetupParameters::netViewChange, "netViewChange"},
-    {&SetupParameters::timeStamp, "timeStamp"},
-    {&SetupParameters::chosenSignalling, "chosenSignalling"},
-    {&SetupParameters::standaloneValue, "standaloneValue"},
+    {&SetupParameters::directoryFlag, "directoryFlag", false},
+    {&SetupParameters::modeDigit, "modeDigit", false},
+    {&SetupParameters::sourceDirectory, "sourceDirectory", false},
+    {&SetupParameters::targetDirectory, "targetDirectory", true},
+    {&SetupParameters::spare, "spare", false},
+    {&SetupParameters::profileName, "profileName", false},
+    {&SetupParameters::moduleName, "moduleName", false},
+    {&SetupParameters::dialogResult, "dialogResult", true},
+    {&SetupParameters::netViewChange, "netViewChange", true},
+    {&SetupParameters::timeStamp, "timeStamp", true},
+    {&SetupParameters::chosenSignalling, "chosenSignalling", true},
+    {&SetupParameters::standaloneValue, "standaloneValue", false},
 }};
 
 class ParameterBlock {

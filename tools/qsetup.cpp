@@ -20,6 +20,7 @@
 
 #include "profile/Profile.h"
 #include "tools/CommandLine.h"
+#include "tools/OptionsCommand.h"
 #include "tools/ParameterBlock.h"
 #include "tools/SetupLibrary.h"
 
@@ -43,6 +44,10 @@ constexpr std::string_view GENERAL_HELP =
     "                      print a value of the profile, or its built-in default\n"
     "  write-options --profile PROFILE --target DIR [--standalone TEXT]\n"
     "                      write the startup options into a profile (WRITEOPTIONS)\n"
+    "  options --profile PROFILE --target DIR --source DIR [--mode N] [--locked-directory]\n"
+    "          [--standalone TEXT]\n"
+    "                      show the startup dialog (RUNOPTIONSDLG), print what it hands\n"
+    "                      back, and on OK write the startup options (WRITEOPTIONS)\n"
     "\n"
     "Run 'qsetup COMMAND --help' for one command. Exit status: 0 done, 1 refused, 2 usage.\n";
 
@@ -73,6 +78,27 @@ constexpr std::string_view WRITE_OPTIONS_HELP =
     "given) stored as the Standalone value of section Ups. The profile must exist.\n"
     "\n"
     "Exit status: 0 written, 1 the profile cannot be opened or a write failed, 2 usage.\n";
+
+constexpr std::string_view OPTIONS_HELP =
+    "usage: qsetup options --profile PROFILE --target DIR --source DIR [--mode N]\n"
+    "                      [--locked-directory] [--standalone TEXT]\n"
+    "\n"
+    "Shows the startup dialog with RUNOPTIONSDLG, filled from PROFILE, with DIR as the\n"
+    "installation directory. OK refuses a DIR equal to the source directory (letter case\n"
+    "ignored) unless --locked-directory, which also keeps the user from changing DIR. N is\n"
+    "the install mode digit, 1 when not given: with 0 the slave configuration cannot be\n"
+    "chosen, and NetView alerts can be changed only with 1.\n"
+    "\n"
+    "Prints the fields the dialog hands back as 'name: value' lines: targetDirectory,\n"
+    "dialogResult, netViewChange, timeStamp and chosenSignalling. After OK the startup\n"
+    "options are written into PROFILE with WRITEOPTIONS, TEXT (empty when not given) as the\n"
+    "Standalone value; after Cancel nothing is written.\n"
+    "\n"
+    "The dialog appears on the graphical display when one is reachable (DISPLAY or\n"
+    "WAYLAND_DISPLAY), otherwise on the terminal.\n"
+    "\n"
+    "Exit status: 0 closed with OK and written, or with Cancel; 1 the dialog could not be\n"
+    "shown or the options were not all written; 2 usage.\n";
 
 // The reason a profile cannot be read, or empty when it can.
 std::string unreadableReason(const std::string& profile) {
@@ -111,6 +137,8 @@ int showHelp(const HelpRequest& request) {
         std::cout << GET_HELP;
     } else if (request.command == "write-options") {
         std::cout << WRITE_OPTIONS_HELP;
+    } else if (request.command == "options") {
+        std::cout << OPTIONS_HELP;
     } else {
         std::cerr << "qsetup: unknown command " << request.command
                   << " (run 'qsetup --help' for the list)\n";
@@ -195,8 +223,25 @@ int runWriteOptions(const WriteOptionsRequest& request) {
     return EXIT_DONE;
 }
 
-// "options", which runs the startup dialog and prints the parameter block it returns, is
-// dispatched here once the dialog is part of the library.
+int runOptions(const OptionsRequest& request) {
+    const std::optional<SetupLibrary> library = loadLibrary("options");
+    if (!library) {
+        return EXIT_REFUSED;
+    }
+    switch (runOptionsCommand(*library, request, std::cout)) {
+        case OptionsOutcome::Closed:
+            return EXIT_DONE;
+        case OptionsOutcome::NotShown:
+            return fail("options",
+                        "the startup dialog cannot be shown: no display or terminal to show it on");
+        case OptionsOutcome::NotWritten:
+            break;
+    }
+    return fail("options",
+                withReason("the startup options were not all written to " + request.profile,
+                           request.profile));
+}
+
 int run(const Request& request) {
     if (const auto* help = std::get_if<HelpRequest>(&request)) {
         return showHelp(*help);
@@ -209,6 +254,9 @@ int run(const Request& request) {
     }
     if (const auto* get = std::get_if<GetRequest>(&request)) {
         return runGet(*get);
+    }
+    if (const auto* options = std::get_if<OptionsRequest>(&request)) {
+        return runOptions(*options);
     }
     return runWriteOptions(std::get<WriteOptionsRequest>(request));
 }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -54,6 +55,31 @@ TEST(CommandLine, RefusesWhatCannotBeRun) {
         {{"write-options", "--profiles=p", "--target", "t"},
          "write-options",
          "unknown option --profiles=p"},
+        {{"write-options", "--profile", "p", "--target", "t", "--locked-directory"},
+         "write-options",
+         "unknown option --locked-directory"},
+        {{"options", "--profile", "p", "--target", "t"}, "options", "--source is required"},
+        {{"options", "--source", "s", "--target", "t"}, "options", "--profile is required"},
+        {{"options", "--profile", "p", "--source", "s"}, "options", "--target is required"},
+        {{"options", "--profile", "p", "--target", "t", "--source", "s", "--mode", "12"},
+         "options",
+         "--mode expects one digit, 0 to 9, not 12"},
+        {{"options", "--profile", "p", "--target", "t", "--source", "s", "--mode="},
+         "options",
+         "--mode expects one digit, 0 to 9, not "},
+        {{"options", "--profile", "p", "--target", "t", "--source", "s", "--mode", "x"},
+         "options",
+         "--mode expects one digit, 0 to 9, not x"},
+        {{"options", "--profile", "p", "--target", "t", "--source", "s", "--locked-directory",
+          "--locked-directory"},
+         "options",
+         "--locked-directory given twice"},
+        {{"options", "--profile", "p", "--target", "t", "--source", "s", "--locked-directory=1"},
+         "options",
+         "unknown option --locked-directory=1"},
+        {{"options", "--profile", "p", "--target", "t", "--source"},
+         "options",
+         "--source needs a value"},
     };
     for (const UsageCase& c : cases) {
         const Request request = parseCommandLine(c.arguments);
@@ -79,6 +105,8 @@ TEST(CommandLine, FindsHelpForTheToolAndForEachCommand) {
         {{"get", "-h"}, "get"},
         {{"write-options", "--help"}, "write-options"},
         {{"write-options", "--help", "--profile", "p"}, "write-options"},
+        {{"options", "--help"}, "options"},
+        {{"help", "options"}, "options"},
     };
     for (const HelpCase& c : cases) {
         const Request request = parseCommandLine(c.arguments);
@@ -130,6 +158,46 @@ TEST(CommandLine, WriteOptionsTakesNamedOptionsInEitherForm) {
         EXPECT_EQ(writeOptions->profile, c.expected.profile);
         EXPECT_EQ(writeOptions->targetDirectory, c.expected.targetDirectory);
         EXPECT_EQ(writeOptions->standaloneValue, c.expected.standaloneValue);
+    }
+}
+
+struct OptionsCase {
+    std::vector<std::string_view> arguments;
+    OptionsRequest expected;
+};
+
+OptionsRequest optionsRequest(std::string mode, bool locked, std::string standalone) {
+    OptionsRequest request;
+    request.profile = "p.ini";
+    request.targetDirectory = "/opt/ups";
+    request.sourceDirectory = "/media/cdrom";
+    request.mode = std::move(mode);
+    request.lockedDirectory = locked;
+    request.standaloneValue = std::move(standalone);
+    return request;
+}
+
+TEST(CommandLine, OptionsTakesNamedOptionsAFlagAndModeOneByDefault) {
+    const OptionsCase cases[] = {
+        {{"options", "--profile", "p.ini", "--target", "/opt/ups", "--source", "/media/cdrom"},
+         optionsRequest("1", false, "")},
+        {{"options", "--locked-directory", "--source=/media/cdrom", "--mode=0", "--target",
+          "/opt/ups", "--standalone", "No", "--profile", "p.ini"},
+         optionsRequest("0", true, "No")},
+        {{"options", "--mode", "9", "--profile", "p.ini", "--target", "/opt/ups", "--source",
+          "/media/cdrom"},
+         optionsRequest("9", false, "")},
+    };
+    for (const OptionsCase& c : cases) {
+        const Request request = parseCommandLine(c.arguments);
+        const auto* options = std::get_if<OptionsRequest>(&request);
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->profile, c.expected.profile);
+        EXPECT_EQ(options->targetDirectory, c.expected.targetDirectory);
+        EXPECT_EQ(options->sourceDirectory, c.expected.sourceDirectory);
+        EXPECT_EQ(options->mode, c.expected.mode);
+        EXPECT_EQ(options->lockedDirectory, c.expected.lockedDirectory);
+        EXPECT_EQ(options->standaloneValue, c.expected.standaloneValue);
     }
 }
 

@@ -608,7 +608,7 @@ TEST(TimeStampTest, NamesTheMonthInEnglishInAGermanLocale) {
     char local[64] = {};
     const std::size_t localLength = std::strftime(local, sizeof local, "%B", &localTime);
     const std::string stamp = formatTimeStamp(localTime);
-    std::setlocale(LC_ALL, "C");
+    static_cast<void>(std::setlocale(LC_ALL, "C"));
     unsetenv("LOCPATH");
     ASSERT_TRUE(german);
     EXPECT_EQ(std::string(local, localLength), "M\xC3\xA4rz");

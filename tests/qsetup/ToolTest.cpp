@@ -94,7 +94,9 @@ struct UsageCase {
 TEST_F(ToolTest, AWrongCommandLineGivesOneLineAndStatusTwo) {
     const UsageCase cases[] = {
         {{}, "qsetup: no command given (run 'qsetup --help')\n"},
-        {{"options", "--profile", "p"}, "qsetup: unknown command options (run 'qsetup --help')\n"},
+        {{"option", "--profile", "p"}, "qsetup: unknown command option (run 'qsetup --help')\n"},
+        {{"options", "--profile", "p", "--target", "t"},
+         "qsetup options: --source is required (run 'qsetup options --help')\n"},
         {{"help", "frobnicate"},
          "qsetup: unknown command frobnicate (run 'qsetup --help' for the list)\n"},
         {{"set", "p.ini", "Ups", "PortName"},
@@ -125,6 +127,8 @@ TEST_F(ToolTest, HelpGoesToStandardOutputWithStatusZero) {
         {{"get", "--help"}, "usage: qsetup get PROFILE SECTION KEY\n"},
         {{"write-options", "--help"},
          "usage: qsetup write-options --profile PROFILE --target DIR [--standalone TEXT]\n"},
+        {{"options", "--help"},
+         "usage: qsetup options --profile PROFILE --target DIR --source DIR [--mode N]\n"},
     };
     for (const HelpCase& c : cases) {
         const ToolRun run = runTool(c.arguments);
