@@ -175,6 +175,23 @@ TEST_F(DialogModelTest, ChoosingAnItemShowsItAndNotifiesEveryTime) {
               (Events{"init", "control 903 selected", "control 903 selected", "command 2"}));
 }
 
+TEST_F(DialogModelTest, AListThatTakesTypingIsEditedLikeAField) {
+    procedure_.onInitialise = [](Dialog& dialog) {
+        dialog.insertItem(TYPED_LIST, "COM1");
+        dialog.setTextLimit(TYPED_LIST, 5);
+    };
+    frontend_.setScript([](ScriptedDialog& dialog) {
+        EXPECT_TRUE(dialog.type(TYPED_LIST, "COM12345"));
+        EXPECT_EQ(dialog.text(TYPED_LIST), "COM12");
+        EXPECT_TRUE(dialog.choose(TYPED_LIST, "COM1"));
+        EXPECT_EQ(dialog.text(TYPED_LIST), "COM1");
+        dialog.pressEscape();
+    });
+    EXPECT_EQ(runDialog(0, module_, TYPING_SAMPLER, procedure_), COMMAND_CANCEL);
+    EXPECT_EQ(procedure_.events,
+              (Events{"init", "control 931 changed", "control 931 selected", "command 2"}));
+}
+
 TEST_F(DialogModelTest, OnlyAutomaticButtonsChangeTheirOwnCheckState) {
     procedure_.onInitialise = [](Dialog& dialog) {
         dialog.setChecked(MANUAL_RADIO, true);

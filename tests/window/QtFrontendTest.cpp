@@ -45,14 +45,14 @@ class QtFrontendTest : public ::testing::Test {
 
     // Runs the sampler; `user` plays the user once the window is up. A user part that leaves the
     // window open fails the test, and the window is then closed from the procedure's side.
-    std::uint32_t run(const UserPart& user, std::uintptr_t owner = 0) {
+    std::uint32_t run(const UserPart& user, std::uintptr_t owner = 0, DialogId dialogId = SAMPLER) {
         Dialog* opened = nullptr;
         QTimer userPart;
         userPart.setSingleShot(true);
         QObject::connect(&userPart, &QTimer::timeout, [&] {
-            QDialog* window = findWindow();
+            QDialog* window = findWindow(dialogId);
             if (window == nullptr) {
-                ADD_FAILURE() << "no window dialog-900";
+                ADD_FAILURE() << "no window dialog-" << dialogId;
             } else {
                 // As on a desktop, the new modal window has the keyboard.
                 window->activateWindow();
@@ -73,12 +73,13 @@ class QtFrontendTest : public ::testing::Test {
             // Fires once the window's modal loop runs.
             userPart.start(0);
         };
-        return runDialog(owner, module_, SAMPLER, procedure_);
+        return runDialog(owner, module_, dialogId, procedure_);
     }
 
-    static QDialog* findWindow() {
+    static QDialog* findWindow(DialogId dialogId) {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == "dialog-900" && widget->isVisible()) {
+            if (widget->objectName() == QStringLiteral("dialog-%1").arg(dialogId) &&
+                widget->isVisible()) {
                 return qobject_cast<QDialog*>(widget);
             }
         }
@@ -242,6 +243,29 @@ TEST_F(QtFrontendTest, AListShowsATextItDoesNotHold) {
         EXPECT_EQ(list->placeholderText(), "COM11");
         press(window, Qt::Key_Escape);
     });
+}
+
+TEST_F(QtFrontendTest, AListThatTakesTypingAndATextThatBreaksItsLines) {
+    procedure_.onInitialise = [](Dialog& dialog) {
+        dialog.insertItem(TYPED_LIST, "COM1");
+        dialog.setTextLimit(TYPED_LIST, 5);
+        dialog.setText(WRAPPED_TEXT, "A text of several words");
+    };
+    run(
+        [](QDialog& window) {
+            auto* list = control<QComboBox>(window, TYPED_LIST);
+            ASSERT_TRUE(list->isEditable());
+            QTest::keyClicks(list->lineEdit(), "COM12345");
+            EXPECT_EQ(list->currentText(), "COM12");
+            auto* text = control<QLabel>(window, WRAPPED_TEXT);
+            EXPECT_TRUE(text->wordWrap());
+            EXPECT_EQ(text->alignment(), Qt::AlignLeft | Qt::AlignBottom);
+            press(window, Qt::Key_Escape);
+        },
+        0, TYPING_SAMPLER);
+    EXPECT_EQ(procedure_.events,
+              (Events{"init", "control 931 changed", "control 931 changed", "control 931 changed",
+                      "control 931 changed", "control 931 changed", "command 2"}));
 }
 
 TEST_F(QtFrontendTest, CheckStatesAreTheModelsNotTheClicks) {

@@ -93,12 +93,31 @@ inline constexpr ControlTemplate SAMPLER_CONTROLS[] = {
     {CANCEL_BUTTON, ControlClass::PushButton, "Cancel", {110, 6, 50, 14}, sampler_style::INPUT},
 };
 
+// A second dialog: a list that also takes typing, and a text that breaks its lines.
+inline constexpr DialogId TYPING_SAMPLER = 930;
+inline constexpr ControlId TYPED_LIST = 931;
+inline constexpr ControlId WRAPPED_TEXT = 932;
+
+inline constexpr ControlTemplate TYPING_CONTROLS[] = {
+    {TYPED_LIST,
+     ControlClass::ComboBox,
+     "",
+     {10, 10, 80, 40},
+     sampler_style::INPUT | ControlStyle::TYPING},
+    {WRAPPED_TEXT,
+     ControlClass::StaticText,
+     "",
+     {10, 52, 80, 16},
+     sampler_style::SHOWN | ControlStyle::WORD_BREAK | ControlStyle::ALIGN_BOTTOM},
+};
+
 inline constexpr DialogTemplate SAMPLER_DIALOGS[] = {
     {SAMPLER,
      "Sampler",
      {10, 20, 200, 120},
      FrameStyle::BORDER | FrameStyle::TITLE_BAR | FrameStyle::SYSTEM_MENU,
      SAMPLER_CONTROLS},
+    {TYPING_SAMPLER, "Typing", {0, 0, 100, 80}, FrameStyle::BORDER, TYPING_CONTROLS},
 };
 
 inline constexpr StringResource SAMPLER_STRINGS[] = {
