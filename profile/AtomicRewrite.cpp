@@ -100,9 +100,13 @@ ProfileStatus AtomicRewrite::begin(const std::string& targetPath) {
         sink_ = Sink{};
         return PROFILE_OPEN_FAILED;
     }
-    streamBuffer_.resize(kStreamBufferSize);
+    // Not filled with zeros: the stream writes it before it reads it, and untouched pages cost
+    // nothing when the new content is small.
+    if (!streamBuffer_) {
+        streamBuffer_ = std::make_unique_for_overwrite<char[]>(kStreamBufferSize);
+    }
     // Without the larger buffer the stream keeps its default one, which only costs speed.
-    (void)std::setvbuf(stream_, streamBuffer_.data(), _IOFBF, streamBuffer_.size());
+    (void)std::setvbuf(stream_, streamBuffer_.get(), _IOFBF, kStreamBufferSize);
 
     targetPath_ = std::move(resolvedPath);
     temporaryPath_ = std::move(pattern);

@@ -31,6 +31,7 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "profile/ProfileStatus.h"
@@ -85,7 +86,7 @@ class AtomicRewrite {
     std::string temporaryPath_;
     Sink sink_;
     std::FILE* stream_ = nullptr;
-    std::string streamBuffer_;
+    std::unique_ptr<char[]> streamBuffer_;
     mode_t targetMode_ = 0;
     uid_t targetOwner_ = 0;
     gid_t targetGroup_ = 0;

@@ -78,7 +78,8 @@ class ProfileFile::OpenProfile {
   public:
     explicit OpenProfile(TextFile& file)
         : file_(file),
-          buffer_(std::make_unique<char[]>(kInputBufferSize)),
+          // Not filled with zeros: only the pages that reading a small file uses are touched.
+          buffer_(std::make_unique_for_overwrite<char[]>(kInputBufferSize)),
           stream_(file.open("r")) {
         if (stream_ != nullptr) {
             // Without the larger buffer the stream keeps its default one, which only costs speed.
