@@ -74,7 +74,9 @@ class OptionsDialogQtTest : public ::testing::Test {
         static char name[] = "installer";
         static char* argv[] = {name, nullptr};
         if (QCoreApplication::instance() == nullptr) {
-            new QApplication(argc, argv);
+            // Lives as long as the process, as an installer's application does.
+            static QApplication* host = new QApplication(argc, argv);
+            ASSERT_EQ(QCoreApplication::instance(), host);
         }
         // Loaded once for the process, as an installer keeps it loaded.
         static std::string error;
