@@ -155,7 +155,7 @@ class TmuxSession {
         if (pipe == nullptr) {
             return {};
         }
-        const std::string text = readAll(fileno(pipe));
+        std::string text = readAll(fileno(pipe));
         static_cast<void>(pclose(pipe));
         return text;
     }
