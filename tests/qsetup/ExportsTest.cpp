@@ -2,7 +2,11 @@
 // dlopen, each scenario in a process of its own so that it starts from freshly loaded module
 // state.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <regex>
 #include <string>
 
 #include "FreshProcess.h"
@@ -261,6 +265,63 @@ TEST_F(ExportsTest, WriteOptionsCutsLogNamesInALongTargetDirectoryAtTheField) {
     EXPECT_NE(content.find("[ ErrorLogging ]\n ErrorLogName = " + longTarget + "\n"),
               std::string::npos)
         << content;
+}
+
+// The time stamp as the library writes it: "HH:MM Month DD YYYY", English month names.
+bool isTimeStamp(const char* text) {
+    static const std::regex form(
+        "[0-2][0-9]:[0-5][0-9] (January|February|March|April|May|June|July|August|September|"
+        "October|November|December) [0-3][0-9] [0-9]{4}");
+    return std::regex_match(text, form);
+}
+
+// 1 when the block's dialogResult is still "unchanged" and its timeStamp has the time stamp's
+// form; 0 otherwise.
+std::int32_t stampedAndUnanswered(SetupParameters* block) {
+    return std::string(block->dialogResult) == "unchanged" && isTimeStamp(block->timeStamp) ? 1 : 0;
+}
+
+TEST_F(ExportsTest, RunOptionsDialogWithAModuleNameWithoutTheDialogShowsNothing) {
+    const std::string path = profile("quellmark.ini", SMALL_PROFILE);
+    for (const char* moduleName : {"libc.so.6", "libqsetup-elsewhere.so", ""}) {
+        SCOPED_TRACE(moduleName);
+        const Results results = runInFreshProcess([&](const SetupExports& qsetup) {
+            InstallerParameters parameters;
+            parameters.set(&SetupParameters::profileName, path);
+            parameters.set(&SetupParameters::moduleName, moduleName);
+            parameters.set(&SetupParameters::dialogResult, "unchanged");
+            Results r{qsetup.init(path.c_str()), qsetup.runOptionsDialog(0, parameters.block())};
+            r.push_back(stampedAndUnanswered(parameters.block()));
+            // RUNOPTIONSDLG leaves no profile open, the installer's own included.
+            r.push_back(qsetup.set("Ups", "PortName", "COM1"));
+            return r;
+        });
+        EXPECT_EQ(results, (Results{1, 1, 1, 0}));
+    }
+    EXPECT_EQ(readBytes(path), SMALL_PROFILE);
+}
+
+TEST_F(ExportsTest, RunOptionsDialogWithoutDisplayOrTerminalShowsNothing) {
+    const std::string path = profile("quellmark.ini", SMALL_PROFILE);
+    const Results results = runInFreshProcess([&](const SetupExports& qsetup) {
+        // A session of its own has no controlling terminal.
+        setsid();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            unsetenv(variable);
+        }
+        InstallerParameters parameters;
+        parameters.set(&SetupParameters::profileName, path);
+        parameters.set(&SetupParameters::dialogResult, "unchanged");
+        return Results{qsetup.runOptionsDialog(0, parameters.block()),
+                       stampedAndUnanswered(parameters.block())};
+    });
+    EXPECT_EQ(results, (Results{1, 1}));
+}
+
+TEST_F(ExportsTest, RunOptionsDialogWithoutABlockFails) {
+    const Results results = runInFreshProcess(
+        [](const SetupExports& qsetup) { return Results{qsetup.runOptionsDialog(0, nullptr)}; });
+    EXPECT_EQ(results, (Results{1}));
 }
 
 }  // namespace
