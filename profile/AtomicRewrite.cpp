@@ -1,11 +1,14 @@
 #include "profile/AtomicRewrite.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 #include "profile/SystemCalls.h"
 
@@ -43,6 +46,22 @@ std::string directoryOf(const std::string& path) {
 std::string baseNameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// True for the name begin() gives a temporary file of the target named `baseName`:
+// ".<baseName>." followed by the six characters mkostemp puts in place of "XXXXXX".
+bool isTemporaryName(std::string_view name, std::string_view baseName) {
+    constexpr std::size_t kRandomLength = 6;
+    if (name.size() != baseName.size() + 2 + kRandomLength || name.front() != '.' ||
+        name.substr(1, baseName.size()) != baseName || name[baseName.size() + 1] != '.') {
+        return false;
+    }
+    for (const char c : name.substr(name.size() - kRandomLength)) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Makes the rename durable. Some file systems refuse to sync a directory; by then the new content
@@ -146,6 +165,32 @@ void AtomicRewrite::discard() {
     const ErrnoKeeper keep;
     closeStream();
     removeTemporary();
+}
+
+void AtomicRewrite::removeLeftovers() const {
+    if (stream_ == nullptr) {
+        return;
+    }
+    const std::string directory = directoryOf(targetPath_);
+    const std::string baseName = baseNameOf(targetPath_);
+    DIR* entries = ::opendir(directory.c_str());
+    if (entries == nullptr) {
+        return;
+    }
+    const std::string prefix = directory.back() == '/' ? directory : directory + '/';
+    while (const dirent* entry = ::readdir(entries)) {
+        if (!isTemporaryName(entry->d_name, baseName)) {
+            continue;
+        }
+        // Only a regular file: never a link or directory that happens to have such a name.
+        struct stat status {};
+        const std::string path = prefix + entry->d_name;
+        if (path != temporaryPath_ && ::lstat(path.c_str(), &status) == 0 &&
+            S_ISREG(status.st_mode)) {
+            systemCalls().unlinkPath(path.c_str());
+        }
+    }
+    ::closedir(entries);
 }
 
 bool AtomicRewrite::closeStream() {

@@ -23,7 +23,8 @@
 // the target's permission bits and, when the process runs as root, its owner and group.
 //
 // If the process dies while a rewrite is open, the temporary file stays behind in the target's
-// directory; the target itself is intact.
+// directory; the target itself is intact. The next writer that holds the writers' lock removes
+// such leftovers (removeLeftovers).
 //
 // Every system call goes through the table of SystemCalls.h, so tests can make any of them fail.
 #pragma once
@@ -63,6 +64,15 @@ class AtomicRewrite {
 
     // Closes and removes the temporary file; the target is not touched. Does nothing unless open.
     void discard();
+
+    // While open: removes the temporary files, other than this rewrite's own, that rewrites of
+    // the same target left behind when their process died (regular files named as begin()
+    // names them). Only a writer that holds the writers' lock on the file the target path names
+    // (WriterLock.h) may call it, and only before its commit: then no other rewrite of the
+    // target can be open, so every such file is a leftover. (After the rename the path names a
+    // new file, which the next writer may already have locked.) Failures are ignored: a leftover
+    // that cannot be removed now is removed by a later rewrite.
+    void removeLeftovers() const;
 
     // The resolved path of the file being replaced, and of the temporary file (empty unless open).
     const std::string& targetPath() const { return targetPath_; }

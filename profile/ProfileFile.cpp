@@ -136,6 +136,10 @@ ProfileStatus ProfileFile::rewrite(Scan&& scan) {
     if (output.begin(fileName()) != PROFILE_OK) {
         return PROFILE_OPEN_FAILED;
     }
+    // With the lock on the file the path names, no other writer can have a rewrite open: other
+    // temporary files beside the profile are those of writers that died, which would otherwise
+    // stay for good.
+    output.removeLeftovers();
     std::FILE* in = input->stream();
     LineOutput out{output.stream(), detectLineEnd(in), false};
     const ScanOutcome outcome = scan(in, out);
