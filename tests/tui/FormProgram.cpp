@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         } else if (argument == "--on-check" && hasValue) {
             options.onCheck = argv[++index];
         } else {
-            std::fprintf(stderr, "form-program: unknown argument %s\n", argument.c_str());
+            (void)std::fprintf(stderr, "form-program: unknown argument %s\n", argument.c_str());
             return 2;
         }
     }

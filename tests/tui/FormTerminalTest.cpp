@@ -104,7 +104,7 @@ class FormTerminalTest : public ::testing::Test {
 };
 
 TEST_F(FormTerminalTest, DrawsTheFormWithItsTextsInPlaceAndTheFocusInTheFirstField) {
-    start("");
+    ASSERT_NO_FATAL_FAILURE(start(""));
     waitFor("Terminal form");
     const Rows screen = terminal_->screen();
     ASSERT_EQ(screen.size(), 24U);
@@ -121,7 +121,7 @@ TEST_F(FormTerminalTest, DrawsTheFormWithItsTextsInPlaceAndTheFocusInTheFirstFie
 }
 
 TEST_F(FormTerminalTest, TypingChoosingAndClickingReachTheDialogProcedure) {
-    start("");
+    ASSERT_NO_FATAL_FAILURE(start(""));
     waitFor("Terminal form");
     terminal_->type("Bob");
     waitFor("Name Bob");
@@ -142,7 +142,7 @@ TEST_F(FormTerminalTest, TypingChoosingAndClickingReachTheDialogProcedure) {
 }
 
 TEST_F(FormTerminalTest, DropDownListOpensWithF4ChoosesWithEnterAndClosesWithEscape) {
-    start("");
+    ASSERT_NO_FATAL_FAILURE(start(""));
     waitFor("Terminal form");
     terminal_->pressKeys({"Tab", "F4"});
     waitFor("│Alpha");
@@ -172,7 +172,7 @@ TEST_F(FormTerminalTest, DropDownListOpensWithF4ChoosesWithEnterAndClosesWithEsc
 }
 
 TEST_F(FormTerminalTest, RefusedOkShowsTheMessageBoxAndMovesTheFocusToTheField) {
-    start("");
+    ASSERT_NO_FATAL_FAILURE(start(""));
     waitFor("Terminal form");
     terminal_->pressKeys({"Tab"});
     ASSERT_TRUE(cursorAt(NAME_COLUMN, KIND_ROW));
@@ -199,7 +199,7 @@ TEST_F(FormTerminalTest, RefusedOkShowsTheMessageBoxAndMovesTheFocusToTheField) 
 }
 
 TEST_F(FormTerminalTest, EscapeGoesToTheProcedureWhichMayKeepTheDialogOpen) {
-    start("--ignore-escape");
+    ASSERT_NO_FATAL_FAILURE(start("--ignore-escape"));
     waitFor("Terminal form");
     terminal_->pressKeys({"Escape"});
     // Keys are read in order: the text typed after Escape shows the dialog is still there.
@@ -215,7 +215,7 @@ TEST_F(FormTerminalTest, EscapeGoesToTheProcedureWhichMayKeepTheDialogOpen) {
 }
 
 TEST_F(FormTerminalTest, MessageBoxesCloseWithEnterEscapeOrSpaceAndLeaveTheDialogOpen) {
-    start("--greeting 'Hello from the form'");
+    ASSERT_NO_FATAL_FAILURE(start("--greeting 'Hello from the form'"));
     waitFor("Hello from the form");
     waitFor("Welcome");
     terminal_->pressKeys({"Enter"});
@@ -237,7 +237,7 @@ TEST_F(FormTerminalTest, MessageBoxesCloseWithEnterEscapeOrSpaceAndLeaveTheDialo
 }
 
 TEST_F(FormTerminalTest, MonochromeTerminalShowsEveryStateWithAttributesAlone) {
-    start("", 80, 24, "vt100", "C");
+    ASSERT_NO_FATAL_FAILURE(start("", 80, 24, "vt100", "C"));
     waitFor("Terminal form");
     waitFor("(*) First");
     waitFor("[>   OK   <]");
@@ -262,7 +262,7 @@ TEST_F(FormTerminalTest, MonochromeTerminalShowsEveryStateWithAttributesAlone) {
 }
 
 TEST_F(FormTerminalTest, TerminalTooSmallSaysSoUntilItIsEnlarged) {
-    start("", 50, 12);
+    ASSERT_NO_FATAL_FAILURE(start("", 50, 12));
     waitFor("this one has 50 x 12.");
     // The message breaks at blanks to fit 48 columns and stands in the middle of the screen.
     const Rows screen = terminal_->screen();
@@ -299,7 +299,7 @@ TEST_F(FormTerminalTest, SignalsAndExitsWhileTheDialogIsUpGiveTheTerminalBack) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        start("--pid-file pid.txt " + test.arguments);
+        ASSERT_NO_FATAL_FAILURE(start("--pid-file pid.txt " + test.arguments));
         waitFor("Terminal form");
         if (test.signal != 0) {
             const std::string pid = testing::readFile(terminal_->directory() + "/pid.txt");
@@ -328,7 +328,7 @@ TEST_F(FormTerminalTest, WithoutAUsableTerminalTheDialogCannotBeCreated) {
         SCOPED_TRACE(test.what);
         terminal_ = std::make_unique<TmuxTerminal>(
             80, 24,
-            WITHOUT_DISPLAY + test.command + " >out.txt 2>err.txt </dev/null; " + END_REPORT);
+            WITHOUT_DISPLAY + test.command + (" >out.txt 2>err.txt </dev/null; " + END_REPORT));
         ASSERT_TRUE(terminal_->isStarted());
         waitFor("modes:");
         EXPECT_EQ(lineStartingWith("exit="), "exit=0") << terminal_->dump();

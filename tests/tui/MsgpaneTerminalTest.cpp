@@ -2,9 +2,11 @@
 // message, msgpane shows it in its dialog in the terminal, and Escape ends it with exit code 0.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/msgpane/PopupServer.h"
@@ -24,8 +26,18 @@ class MsgpaneTerminalTest : public ::testing::Test {
   protected:
     // Starts msgpane in a terminal of the given size against a sender of `message`.
     void start(const std::string& message, int columns, int rows) {
-        server_ = std::make_unique<PopupServer>(message);
-        ASSERT_TRUE(server_->isListening());
+        // The channel's name is one per machine: a test of another build may hold it a while.
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(TmuxTerminal::PATIENCE_SECONDS);
+        for (;;) {
+            server_ = std::make_unique<PopupServer>(message);
+            if (server_->isListening() || std::chrono::steady_clock::now() > deadline) {
+                break;
+            }
+            server_.reset();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(server_->isListening()) << "the popup channel stays taken";
         terminal_ = std::make_unique<TmuxTerminal>(
             columns, rows,
             testing::WITHOUT_DISPLAY + "LANG=C.UTF-8 " + testing::shellQuoted(MSGPANE) +
@@ -71,7 +83,8 @@ std::string repeated(const std::string& text, int times) {
 // screen (column 7) and stands 9 rows above the bottom (rows 2 to 20); the text control spans
 // frame columns 1 to 91 and rows 5 to 11, and centres the message both ways.
 TEST_F(MsgpaneTerminalTest, ShowsTheMessageCentredInItsWindowAndEscapeEndsIt) {
-    start(std::string("Power failure on the main line\0junk", 35), 100, 30);
+    ASSERT_NO_FATAL_FAILURE(
+        start(std::string("Power failure on the main line\0junk", 35), 100, 30));
     waitFor("Power failure on the main line");
     const Rows screen = terminal_->screen();
     EXPECT_EQ(testing::columnOf(screen[2], "┌"), 7);
@@ -88,7 +101,7 @@ TEST_F(MsgpaneTerminalTest, ShowsTheMessageCentredInItsWindowAndEscapeEndsIt) {
 }
 
 TEST_F(MsgpaneTerminalTest, LongMessageBreaksIntoLinesAndStopsAfter256Bytes) {
-    start(repeated("power ", 50), 100, 30);
+    ASSERT_NO_FATAL_FAILURE(start(repeated("power ", 50), 100, 30));
     waitFor("power power");
     const Rows screen = terminal_->screen();
     const std::string fifteen = repeated("power ", 14) + "power";
@@ -100,7 +113,7 @@ TEST_F(MsgpaneTerminalTest, LongMessageBreaksIntoLinesAndStopsAfter256Bytes) {
 }
 
 TEST_F(MsgpaneTerminalTest, OnAnEightyColumnTerminalItSaysHowMuchRoomItNeeds) {
-    start("Power failure", 80, 24);
+    ASSERT_NO_FATAL_FAILURE(start("Power failure", 80, 24));
     waitFor("Please enlarge it.");
     const Rows screen = terminal_->screen();
     EXPECT_EQ(Rows(screen.begin() + 11, screen.begin() + 13),

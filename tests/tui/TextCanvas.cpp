@@ -1,13 +1,14 @@
 #include "tests/tui/TextCanvas.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace qm::testing {
 
 namespace {
 
 void appendUtf8(std::string& text, wchar_t glyph) {
-    const auto code = static_cast<unsigned long>(glyph);
+    const std::uint32_t code = glyph < 0 ? 0xFFFDU : static_cast<std::uint32_t>(glyph);
     if (code < 0x80) {
         text += static_cast<char>(code);
     } else if (code < 0x800) {
@@ -45,13 +46,18 @@ wchar_t pieceGlyph(tui::BorderPiece piece) {
 TextCanvas::TextCanvas(int rows, int columns)
     : rows_(rows),
       columns_(columns),
-      glyphs_(static_cast<std::size_t>(rows * columns), L'#'),
-      styles_(static_cast<std::size_t>(rows * columns)) {}
+      glyphs_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), L'#'),
+      styles_(glyphs_.size()) {}
+
+std::size_t TextCanvas::cell(int row, int column) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column);
+}
 
 void TextCanvas::clear(tui::CellStyle style) {
-    for (std::size_t cell = 0; cell < glyphs_.size(); ++cell) {
-        glyphs_[cell] = L' ';
-        styles_[cell] = style;
+    for (std::size_t index = 0; index < glyphs_.size(); ++index) {
+        glyphs_[index] = L' ';
+        styles_[index] = style;
     }
 }
 
@@ -59,13 +65,12 @@ void TextCanvas::putGlyph(int row, int column, wchar_t glyph, tui::CellStyle sty
     // The painter must keep within the grid itself: a stray cell marks the whole row.
     if (row < 0 || row >= rows_ || column < 0 || column >= columns_) {
         if (row >= 0 && row < rows_) {
-            glyphs_[static_cast<std::size_t>(row * columns_)] = L'!';
+            glyphs_[cell(row, 0)] = L'!';
         }
         return;
     }
-    const auto cell = static_cast<std::size_t>(row * columns_ + column);
-    glyphs_[cell] = glyph;
-    styles_[cell] = style;
+    glyphs_[cell(row, column)] = glyph;
+    styles_[cell(row, column)] = style;
 }
 
 void TextCanvas::putBorder(int row, int column, tui::BorderPiece piece, tui::CellStyle style) {
@@ -80,17 +85,18 @@ void TextCanvas::placeCursor(int row, int column) {
 std::string TextCanvas::line(int row) const {
     std::string text;
     int end = columns_;
-    while (end > 0 && glyphs_[static_cast<std::size_t>(row * columns_ + end - 1)] == L' ') {
+    while (end > 0 && glyphs_[cell(row, end - 1)] == L' ') {
         --end;
     }
     for (int column = 0; column < end; ++column) {
-        appendUtf8(text, glyphs_[static_cast<std::size_t>(row * columns_ + column)]);
+        appendUtf8(text, glyphs_[cell(row, column)]);
     }
     return text;
 }
 
 std::vector<std::string> TextCanvas::picture() const {
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(rows_));
     for (int row = 0; row < rows_; ++row) {
         lines.push_back(line(row));
     }
@@ -98,7 +104,7 @@ std::vector<std::string> TextCanvas::picture() const {
 }
 
 tui::CellStyle TextCanvas::style(int row, int column) const {
-    return styles_[static_cast<std::size_t>(row * columns_ + column)];
+    return styles_[cell(row, column)];
 }
 
 }  // namespace qm::testing

@@ -30,6 +30,8 @@ class TextCanvas final : public tui::CellCanvas {
     int cursorColumn() const { return cursorColumn_; }
 
   private:
+    std::size_t cell(int row, int column) const;
+
     int rows_;
     int columns_;
     std::vector<wchar_t> glyphs_;

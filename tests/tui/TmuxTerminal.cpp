@@ -28,6 +28,7 @@ std::string runProgram(const std::vector<std::string>& arguments) {
         close(output[0]);
         close(output[1]);
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (const std::string& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
         }
