@@ -70,6 +70,10 @@ class OptionsDialogQtTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // Qt's own event loop rather than glib's: with glib's, the leak check at the exit of a
+        // sanitizer build crashed on a dynamic thread storage entry it could not read, in some
+        // memory layouts only.
+        setenv("QT_NO_GLIB", "1", 1);
         static int argc = 1;
         static char name[] = "installer";
         static char* argv[] = {name, nullptr};
