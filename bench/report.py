@@ -160,7 +160,7 @@ def memory_table(rows, tools, sizes):
                 cells.append("not run")
             else:
                 mib = row["peak_kib"] / 1024
-                cells.append("%.1f MiB (%.2f× file)" % (mib, row["peak_kib"] * 1024 / size))
+                cells.append("%.1f MiB (%.3g× file)" % (mib, row["peak_kib"] * 1024 / size))
         lines.append("| %s | %s |" % (size_label(size), " | ".join(cells)))
     return "\n".join(lines)
 
@@ -173,20 +173,51 @@ def throughput_table(rows, sizes):
             cells = []
             for tool in tools:
                 row = find(rows, tool=tool, place=place, size=size)
-                cells.append("-" if row is None else "%.0f MB/s" % (size / MIB / row["median_s"]))
+                cells.append("-" if row is None else "%.3g MB/s" % (size / MIB / row["median_s"]))
             lines.append("| %s | %s | %s |" % (size_label(size), place, " | ".join(cells)))
     return "\n".join(lines)
+
+
+# Why a target is missed, shown under the table for each target that a run misses.
+MISSED_NOTES = {
+    "git4k": "`qsetup set` at 4 KB is the start of a C++ program that loads libstdc++ and then "
+             "libqsetup.so with dlopen, as the installer does: about 7 to 9 ms of CPU here "
+             "against 6 to 7 ms for git, and the figures of both spread by several ms from one "
+             "run to the next on this shared machine. A trivial C++ program linked with "
+             "`-static-libstdc++ -static-libgcc` starts about 2 ms faster here than the same "
+             "program linked to libstdc++.so; doing that for the `qsetup` tool and "
+             "libqsetup.so should take about that much off (not measured for them).",
+    "crudini4k": "crudini at 4 KB is mostly the start of a Python interpreter (75 ms here); 20× "
+                 "would need `qsetup set` under 4 ms, less than git and near what starting any "
+                 "dynamically linked program costs on this machine (/bin/true: about 3 ms).",
+    "floor4k": "At 4 KB the floor (a C program without libstdc++) is little more than a process "
+               "start; `qsetup set` starts the C++ runtime and loads libqsetup.so, and loads the "
+               "profile before it rewrites it. The fsyncs on this machine's disk are cheap, so "
+               "they do not hide the difference as they would on a slower disk.",
+    "floor100m": "At 100 MB `qsetup set` first loads the whole profile into the in-memory copy "
+                 "(the Profile facade always does, the installer's INIT included), about 0.5 to 1 "
+                 "s here, most of it the system zeroing the 400 MiB the copy takes; the rewrite "
+                 "itself (`rewrite only`) is within 2× of the floor.",
+    "memory": "The in-memory copy is a list of sections of entries of key/value pairs, each a "
+              "ProfileObject with its virtual table: per entry line a list link (40 bytes), an "
+              "entry holding its pair (64 bytes) and a block with the key and value. For the "
+              "generated profile's lines of 31 bytes on average that is about 4 times the file; "
+              "below twice the file would take a different class model.",
+}
 
 
 def targets(results):
     sets = results["set"]
     loads = results["load"]
     verdicts = []
+    notes = []
 
-    def add(text, measured, met):
+    def add(text, measured, met, note=None):
         verdicts.append("| %s | %s | %s |" % (text, measured,
                                               "not measured" if met is None else
                                               ("**met**" if met else "**missed**")))
+        if met is False and note is not None and MISSED_NOTES[note] not in notes:
+            notes.append(MISSED_NOTES[note])
 
     def ratio(tool, other, place, size, rows=sets, key="median_s"):
         a = find(rows, tool=tool, place=place, size=size)
@@ -197,7 +228,8 @@ def targets(results):
 
     r = ratio("git config", "qsetup", "tmpfs", 4096)
     add("tmpfs, 4 KB: `qsetup set` no slower than `git config --file`",
-        "git / qsetup = %s" % ratio_label(r) if r else "-", None if r is None else r >= 1)
+        "git / qsetup = %s" % ratio_label(r) if r else "-", None if r is None else r >= 1,
+        "git4k")
     for size in (10 * MIB, 100 * MIB):
         r = ratio("git config", "qsetup", "tmpfs", size)
         add("tmpfs, %s: `qsetup set` at least 5× faster than `git config --file`" %
@@ -207,13 +239,16 @@ def targets(results):
         r = ratio("crudini", "qsetup", "tmpfs", size)
         if r is not None:
             add("tmpfs, %s: `qsetup set` at least 20× faster than `crudini --set`" %
-                size_label(size), "crudini / qsetup = %s" % ratio_label(r), r >= 20)
+                size_label(size), "crudini / qsetup = %s" % ratio_label(r), r >= 20,
+                "crudini4k")
     r = ratio("qsetup", "floor", "disk", 4096)
     add("disk, 4 KB: `qsetup set` within 1.5× the rewrite floor",
-        "qsetup / floor = %s" % ratio_label(r) if r else "-", None if r is None else r <= 1.5)
+        "qsetup / floor = %s" % ratio_label(r) if r else "-", None if r is None else r <= 1.5,
+        "floor4k")
     r = ratio("qsetup", "floor", "disk", 100 * MIB)
     add("disk, 100 MB: `qsetup set` within 2× the rewrite floor",
-        "qsetup / floor = %s" % ratio_label(r) if r else "-", None if r is None else r <= 2)
+        "qsetup / floor = %s" % ratio_label(r) if r else "-", None if r is None else r <= 2,
+        "floor100m")
     small = find(sets, tool="rewrite only", place="tmpfs", size=MIB)
     large = find(sets, tool="rewrite only", place="tmpfs", size=100 * MIB)
     if small and large:
@@ -226,14 +261,18 @@ def targets(results):
     add("`qsetup set` at 100 MB peaks below twice the file's size",
         "%.0f MiB = %.2f× the file" % (whole["peak_kib"] / 1024,
                                         whole["peak_kib"] * 1024 / (100 * MIB)) if whole else "-",
-        None if whole is None else whole["peak_kib"] * 1024 < 2 * 100 * MIB)
+        None if whole is None else whole["peak_kib"] * 1024 < 2 * 100 * MIB, "memory")
     for size in (10 * MIB, 100 * MIB):
         for place in ("disk", "tmpfs"):
             r = ratio("libinih", "qsetup", place, size, rows=loads)
             add("loading, %s, %s: `qsetup get` at least half as fast as libinih per byte" %
                 (place, size_label(size)), "libinih time / qsetup time = %s" % ratio_label(r)
                 if r else "-", None if r is None else r >= 0.5)
-    return "| target | measured | verdict |\n|---|---|---|\n" + "\n".join(verdicts)
+    text = "| target | measured | verdict |\n|---|---|---|\n" + "\n".join(verdicts) + "\n"
+    if notes:
+        text += "\nWhy the missed ones are missed:\n\n" + "\n".join(
+            "- " + note for note in notes) + "\n"
+    return text
 
 
 def before_after(results):
@@ -255,6 +294,13 @@ def before_after(results):
             "peak memory before / after |\n|---|---|---|---|---|---|\n" + "\n".join(rows) + "\n")
 
 
+def duration_label(nanoseconds):
+    for unit, factor in (("s", 1e9), ("ms", 1e6), ("µs", 1e3)):
+        if nanoseconds >= factor:
+            return "%.3g %s" % (nanoseconds / factor, unit)
+    return "%.3g ns" % nanoseconds
+
+
 def micro_table(results):
     lines = ["| benchmark | CPU time per iteration | throughput |", "|---|---|---|"]
     for bench in results.get("micro", []):
@@ -264,7 +310,8 @@ def micro_table(results):
             rate = "%.0f MB/s" % (bench["bytes_per_second"] / MIB)
         elif "items_per_second" in bench:
             rate = "%.1f M items/s" % (bench["items_per_second"] / 1e6)
-        lines.append("| %s | %.3g %s | %s |" % (bench["name"], bench["cpu_time"], unit, rate))
+        nanoseconds = bench["cpu_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[unit]
+        lines.append("| %s | %s | %s |" % (bench["name"], duration_label(nanoseconds), rate))
     return "\n".join(lines)
 
 
