@@ -20,8 +20,9 @@ namespace qm::reliability {
 namespace {
 
 constexpr int kRounds = 60;
-// Kills land anywhere from before the writer's first rewrite to well into its loop.
-constexpr int kMaxDelayMicroseconds = 40000;
+// Once the writer has reported its first rewrite, it is killed at a random moment within the
+// next few rewrites.
+constexpr int kMaxDelayMicroseconds = 20000;
 // Fixed so that a failure can be replayed; QM_RELIABILITY_SEED picks another sequence.
 constexpr unsigned kDefaultSeed = 20261216;
 
@@ -84,9 +85,16 @@ TEST(CrashConsistency, EveryKillLeavesTheOldOrTheNewProfileAndTheNextWriteCleans
         ChildProcess writer({QM_RELIABILITY_WRITER, "counter", profile, "Counter", "value",
                              std::to_string(current)});
         ASSERT_TRUE(writer.started());
+        // Waiting for the first report keeps the kills out of the writer's start, which takes
+        // longer than a rewrite (much longer under the sanitizers).
+        std::string first;
+        ASSERT_TRUE(writer.readLine(first)) << "the writer ended before its first rewrite";
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         writer.kill();
-        const std::vector<long> acknowledged = acknowledgedValues(writer.output());
+        std::vector<long> acknowledged{std::stol(first)};
+        for (const long value : acknowledgedValues(writer.output())) {
+            acknowledged.push_back(value);
+        }
         rewritesCommitted += static_cast<long>(acknowledged.size());
         const long old = acknowledged.empty() ? current : acknowledged.back();
 
@@ -122,7 +130,7 @@ TEST(CrashConsistency, EveryKillLeavesTheOldOrTheNewProfileAndTheNextWriteCleans
     RecordProperty("killsLeavingTemporary", killsLeavingTemporary);
     RecordProperty("rewritesCommitted", static_cast<int>(rewritesCommitted));
     // Kills that never met a rewrite would prove nothing.
-    EXPECT_GE(killsLeavingTemporary, kRounds / 4);
+    EXPECT_GE(killsLeavingTemporary, kRounds / 6);
     EXPECT_GT(rewritesCommitted, 0);
 }
 

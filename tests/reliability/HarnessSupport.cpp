@@ -107,6 +107,28 @@ int ChildProcess::wait() {
     return exitStatusOf(status_);
 }
 
+bool ChildProcess::readLine(std::string& line) {
+    line.clear();
+    if (outputFd_ < 0) {
+        return false;
+    }
+    // One byte at a time: nothing after the newline may be taken from the pipe.
+    for (;;) {
+        char c = 0;
+        const ssize_t got = ::read(outputFd_, &c, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        if (c == '\n') {
+            return true;
+        }
+        line.push_back(c);
+    }
+}
+
 std::string ChildProcess::output() {
     if (outputFd_ < 0) {
         return {};

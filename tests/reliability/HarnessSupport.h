@@ -24,8 +24,11 @@ class ChildProcess {
     void kill();
     // Waits for the process to end; its exit status, or -1 when a signal ended it.
     int wait();
-    // Everything the process wrote to its standard output up to its end (call after kill or
-    // wait).
+    // Waits for the next line of the process's standard output; false when the output ended
+    // first. The line is returned without its newline.
+    bool readLine(std::string& line);
+    // Everything the process wrote to its standard output up to its end and not read by
+    // readLine (call after kill or wait).
     std::string output();
 
   private:
