@@ -11,8 +11,10 @@
 //   --pid-file PATH     writes the process id there first
 //   --errors PATH       standard error goes there (and what the shell says about the end does not)
 //   --on-check exit|abort   the Check button ends the process while the dialog is up
+//   --count-interrupts  handles SIGINT itself, counting them ("interrupts: 1" at the end)
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,12 +26,19 @@
 
 namespace {
 
+volatile std::sig_atomic_t interrupts = 0;
+
+extern "C" void countInterrupt(int /*signal*/) {
+    interrupts = interrupts + 1;
+}
+
 struct Options {
     bool ignoreEscape = false;
     std::string greeting;
     std::string pidFile;
     std::string errors;
     std::string onCheck;
+    bool countInterrupts = false;
 };
 
 // The form's procedure, with the ways out of the process that the tests of the terminal's
@@ -79,6 +88,8 @@ int main(int argc, char** argv) {
             options.greeting = argv[++index];
         } else if (argument == "--pid-file" && hasValue) {
             options.pidFile = argv[++index];
+        } else if (argument == "--count-interrupts") {
+            options.countInterrupts = true;
         } else if (argument == "--errors" && hasValue) {
             options.errors = argv[++index];
         } else if (argument == "--on-check" && hasValue) {
@@ -94,6 +105,12 @@ int main(int argc, char** argv) {
     if (!options.pidFile.empty()) {
         std::ofstream(options.pidFile) << getpid() << "\n";
     }
+    if (options.countInterrupts) {
+        struct sigaction counting {};
+        counting.sa_handler = countInterrupt;
+        sigemptyset(&counting.sa_mask);
+        sigaction(SIGINT, &counting, nullptr);
+    }
     const qm::ModuleRef program = qm::registerModuleResources(qm::testing::FORM_RESOURCES);
     ProgramProcedure procedure(options);
     const std::uint32_t result = qm::runDialog(0, program, qm::testing::FORM, procedure);
@@ -108,5 +125,8 @@ int main(int argc, char** argv) {
         events += (events.empty() ? "" : " | ") + event;
     }
     std::printf("events: %s\n", events.c_str());
+    if (options.countInterrupts) {
+        std::printf("interrupts: %d\n", static_cast<int>(interrupts));
+    }
     return 0;
 }

@@ -313,6 +313,29 @@ TEST_F(FormTerminalTest, SignalsAndExitsWhileTheDialogIsUpGiveTheTerminalBack) {
     }
 }
 
+// A program with a handler of its own lives on after an interrupt: the terminal is given back
+// while the handler runs, and the dialog takes it over again and carries on.
+TEST_F(FormTerminalTest, AnInterruptThatTheProgramHandlesLeavesTheDialogRunning) {
+    ASSERT_NO_FATAL_FAILURE(start("--count-interrupts"));
+    waitFor("Terminal form");
+    terminal_->pressKeys({"C-c"});
+    terminal_->type("Q");
+    waitFor("Name Q");
+    EXPECT_EQ(terminal_->paneValue("#{alternate_on} #{keypad_cursor_flag}"), "1 1");
+    EXPECT_EQ(terminal_->screen()[FORM_TOP], FORM_ROWS[0]);
+    EXPECT_TRUE(cursorAt(NAME_COLUMN + 1, NAME_ROW));
+    // A second interrupt is handled the same way.
+    terminal_->pressKeys({"C-c"});
+    terminal_->type("R");
+    waitFor("Name QR");
+    terminal_->pressKeys({"Escape"});
+    expectEndWithTerminalRestored("exit=0");
+    EXPECT_EQ(output(),
+              "result: 2\nvalues: name=QR kind=Beta first=1 second=0 remember=0\n"
+              "events: init | control 702 changed | control 702 changed | command 2\n"
+              "interrupts: 2\n");
+}
+
 TEST_F(FormTerminalTest, WithoutAUsableTerminalTheDialogCannotBeCreated) {
     struct Case {
         const char* what;

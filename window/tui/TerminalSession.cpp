@@ -29,9 +29,12 @@ constexpr int ESCAPE_DELAY_MILLISECONDS = 100;
 // terminal is taken as lost rather than read forever.
 constexpr int FAILED_READS_BEFORE_GIVING_UP = 100;
 
-// The signals that end a process and would leave the terminal in the dialog's modes.
+// The signals that end a process and would leave the terminal in the dialog's modes. The first
+// ones are requests (from the terminal, the user or the system) that a program may handle and
+// live on; the others are faults after which it does not go on.
 constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT, SIGQUIT, SIGTERM, SIGABRT,
                                   SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
+constexpr std::size_t REQUEST_SIGNALS = 4;
 constexpr std::size_t SIGNAL_COUNT = std::size(ENDING_SIGNALS);
 
 // Everything a signal handler needs to give the terminal back, prepared while the session
@@ -69,18 +72,43 @@ void restorePreviousHandlers() {
     }
 }
 
-extern "C" void restoreTerminalOnSignal(int signal) {
+bool isFunction(const struct sigaction& action) {
+    return (action.sa_flags & SA_SIGINFO) != 0 ||
+           (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
+}
+
+extern "C" void restoreTerminalOnSignal(int signal, siginfo_t* information, void* context) {
     const int savedErrno = errno;
+    std::size_t index = 0;
+    while (index < SIGNAL_COUNT && ENDING_SIGNALS[index] != signal) {
+        ++index;
+    }
+    if (index == SIGNAL_COUNT || !restoration.installed[index]) {
+        errno = savedErrno;
+        return;
+    }
+    const struct sigaction& previous = restoration.previous[index];
+    if (index < REQUEST_SIGNALS && isFunction(previous)) {
+        // The program handles the request itself and may carry on with the dialog: its handler
+        // runs, and the terminal stays the dialog's. Should the handler end the process with
+        // exit(), the exit handler gives the terminal back.
+        if ((previous.sa_flags & SA_SIGINFO) != 0) {
+            previous.sa_sigaction(signal, information, context);
+        } else {
+            previous.sa_handler(signal);
+        }
+        errno = savedErrno;
+        return;
+    }
     restoreTerminalNow();
     // The signal then takes the course it would have taken without us: raised again under the
-    // previous disposition, it arrives as soon as this handler returns.
-    for (std::size_t index = 0; index < SIGNAL_COUNT; ++index) {
-        if (ENDING_SIGNALS[index] == signal && restoration.installed[index]) {
-            (void)sigaction(signal, &restoration.previous[index], nullptr);
-            restoration.installed[index] = false;
-        }
+    // previous disposition, it arrives as soon as this handler returns (a fault arrives again
+    // from the instruction that caused it).
+    (void)sigaction(signal, &previous, nullptr);
+    restoration.installed[index] = false;
+    if (index < REQUEST_SIGNALS) {
+        (void)raise(signal);
     }
-    (void)raise(signal);
     errno = savedErrno;
 }
 
@@ -90,7 +118,8 @@ extern "C" void restoreTerminalAtExit() {
 
 void installHandlers() {
     struct sigaction ours {};
-    ours.sa_handler = restoreTerminalOnSignal;
+    ours.sa_sigaction = restoreTerminalOnSignal;
+    ours.sa_flags = SA_SIGINFO | SA_RESTART;
     sigemptyset(&ours.sa_mask);
     for (std::size_t index = 0; index < SIGNAL_COUNT; ++index) {
         if (restoration.installed[index]) {
@@ -98,7 +127,7 @@ void installHandlers() {
         }
         struct sigaction current {};
         if (sigaction(ENDING_SIGNALS[index], nullptr, &current) != 0 ||
-            current.sa_handler == SIG_IGN) {
+            ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN)) {
             continue;
         }
         if (sigaction(ENDING_SIGNALS[index], &ours, &restoration.previous[index]) == 0) {
@@ -311,7 +340,6 @@ CellCanvas& TerminalSession::canvas() {
 }
 
 void TerminalSession::show() {
-    resumeAfterSignal();
     canvas_->show();
 }
 
@@ -319,24 +347,9 @@ void TerminalSession::beep() {
     (void)::beep();
 }
 
-// A signal whose previous handler let the process go on has had the terminal given back: the
-// dialog takes it over again and draws itself anew.
-void TerminalSession::resumeAfterSignal() {
-    if (restoration.armed != 0) {
-        return;
-    }
-    restoration.armed = 1;
-    installHandlers();
-    // Curses still believes it has the terminal: it is told otherwise, and its next refresh
-    // takes the terminal over again and repaints every cell.
-    endwin();
-    clearok(curscr, TRUE);
-}
-
 Key TerminalSession::readKey() {
     int failures = 0;
     for (;;) {
-        resumeAfterSignal();
         wint_t character = 0;
         const int kind = wget_wch(stdscr, &character);
         if (kind == KEY_CODE_YES) {

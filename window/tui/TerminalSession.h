@@ -8,7 +8,8 @@
 //   - signals that end it (hang-up, interrupt, quit, terminate, and the fatal faults): the
 //     handler puts the terminal back with calls that are safe in a handler (the saved terminal
 //     modes, and the terminal's own reset sequences written directly), then lets the signal take
-//     its previous course; signals the process ignores stay ignored;
+//     its previous course; signals the process ignores stay ignored, and a request the process
+//     handles itself goes to its handler with the terminal left to the dialog, which carries on;
 //   - exit() while a dialog is up: an atexit handler does the same;
 //   - errors inside the frontend: the view stops the session before it reports the failure.
 // One session at a time per process.
@@ -50,8 +51,6 @@ class TerminalSession {
     Key readKey();
 
   private:
-    void resumeAfterSignal();
-
     screen* screen_ = nullptr;
     std::FILE* output_ = nullptr;
     std::FILE* input_ = nullptr;
