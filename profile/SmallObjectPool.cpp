@@ -69,19 +69,20 @@ void* mapSlab(std::size_t size) {
     if (mapped == MAP_FAILED) {
         return nullptr;
     }
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kHugePageSize - 1) & ~(kHugePageSize - 1);
-    const std::size_t before = aligned - start;
+    const std::uintptr_t misalignment =
+        reinterpret_cast<std::uintptr_t>(mapped) & (kHugePageSize - 1);
+    const std::size_t before = misalignment == 0 ? 0 : kHugePageSize - misalignment;
     const std::size_t after = kHugePageSize - before;
+    char* aligned = static_cast<char*>(mapped) + before;
     if (before > 0) {
         ::munmap(mapped, before);
     }
     if (after > 0) {
-        ::munmap(reinterpret_cast<void*>(aligned + size), after);
+        ::munmap(aligned + size, after);
     }
     // Only a hint: without huge pages the slab works the same, with more page faults.
-    (void)::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(aligned);
+    (void)::madvise(aligned, size, MADV_HUGEPAGE);
+    return aligned;
 }
 
 class Pool {
