@@ -45,12 +45,12 @@ void BM_FindSection(benchmark::State& state) {
     const auto sections = static_cast<int>(state.range(0));
     const std::string text = makeProfileText(sections, 20);
     char name[32];
-    std::snprintf(name, sizeof name, "SECTION%06d", sections - 1);
+    (void)std::snprintf(name, sizeof name, "SECTION%06d", sections - 1);
     std::FILE* input = openText(text);
     for (auto _ : state) {
         benchmark::DoNotOptimize(findSection(input, name));
     }
-    std::fclose(input);
+    (void)std::fclose(input);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_FindSection)->Arg(10)->Arg(1000);
@@ -67,7 +67,7 @@ void BM_FindKey(benchmark::State& state) {
         (void)findSection(input, "section000000");
         benchmark::DoNotOptimize(findKey(input, key, value, next));
     }
-    std::fclose(input);
+    (void)std::fclose(input);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_FindKey)->Arg(8)->Arg(256);
@@ -84,7 +84,7 @@ void BM_ReadNextEntry(benchmark::State& state) {
         while (readNextEntry(input, key, value, section) != PROFILE_NO_KEY) {
         }
     }
-    std::fclose(input);
+    (void)std::fclose(input);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ReadNextEntry);
@@ -101,7 +101,7 @@ void BM_EntryReader(benchmark::State& state) {
             benchmark::DoNotOptimize(parts);
         }
     }
-    std::fclose(input);
+    (void)std::fclose(input);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_EntryReader);
@@ -112,7 +112,7 @@ void BM_WriteEntryLine(benchmark::State& state) {
     for (auto _ : state) {
         writeEntryLine(output, "NotifyDelay", "5");
     }
-    std::fclose(sink);
+    (void)std::fclose(sink);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(BM_WriteEntryLine);

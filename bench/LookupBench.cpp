@@ -67,7 +67,7 @@ void BM_ProfileReadValue(benchmark::State& state) {
     }
     Profile profile(file.path());
     char name[32];
-    std::snprintf(name, sizeof name, "section%06d", sections - 1);
+    (void)std::snprintf(name, sizeof name, "section%06d", sections - 1);
     std::string value;
     for (auto _ : state) {
         benchmark::DoNotOptimize(profile.readValue(name, "key19", value));

@@ -12,13 +12,14 @@
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: profile_rewrite PROFILE SECTION KEY VALUE\n");
+        (void)std::fprintf(stderr, "usage: profile_rewrite PROFILE SECTION KEY VALUE\n");
         return 2;
     }
     qm::ProfileFile file(argv[1]);
     const qm::ProfileStatus status = file.writeValue(argv[2], argv[3], argv[4]);
     if (status != qm::PROFILE_OK) {
-        std::fprintf(stderr, "profile_rewrite: writeValue gave %d\n", static_cast<int>(status));
+        (void)std::fprintf(stderr, "profile_rewrite: writeValue gave %d\n",
+                           static_cast<int>(status));
         return 1;
     }
     return 0;

@@ -102,6 +102,7 @@ TEST(SmallObjectPool, ThreadsShareThePoolWithoutMixingBlocks) {
     constexpr int kRounds = 20000;
     std::vector<int> damaged(kThreads, 0);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &damaged] {
             std::vector<Block> held;

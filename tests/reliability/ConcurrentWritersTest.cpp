@@ -94,6 +94,7 @@ TEST(ConcurrentWriters, QsetupProcessesLoseNoUpdate) {
 
     std::vector<int> failures(kLoops, 0);
     std::vector<std::thread> loops;
+    loops.reserve(kLoops);
     for (int l = 0; l < kLoops; ++l) {
         loops.emplace_back([&, l] {
             for (int i = 1; i <= kKeysEach; ++i) {

@@ -14,14 +14,13 @@
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
-
 namespace qm::reliability {
 
 namespace {
 
 std::vector<char*> argumentPointers(const std::vector<std::string>& argv) {
     std::vector<char*> pointers;
+    pointers.reserve(argv.size() + 1);
     for (const std::string& argument : argv) {
         pointers.push_back(const_cast<char*>(argument.c_str()));
     }

@@ -29,12 +29,12 @@ int runCounter(const char* profile, const char* section, const char* key, long s
         const std::string text = std::to_string(value);
         const qm::ProfileStatus status = file.writeValue(section, key, text);
         if (status != qm::PROFILE_OK) {
-            std::fprintf(stderr, "reliability_writer: writing %s gave %d\n", text.c_str(),
-                         static_cast<int>(status));
+            (void)std::fprintf(stderr, "reliability_writer: writing %s gave %d\n", text.c_str(),
+                               static_cast<int>(status));
             return 1;
         }
-        std::printf("%ld\n", value);
-        std::fflush(stdout);
+        (void)std::printf("%ld\n", value);
+        (void)std::fflush(stdout);
     }
 }
 
@@ -42,6 +42,7 @@ int runKeys(const char* profile, const char* section, const std::string& prefix,
             int count) {
     std::atomic<int> failures{0};
     std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(threads));
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {
             qm::ProfileFile file(profile);
@@ -50,8 +51,8 @@ int runKeys(const char* profile, const char* section, const std::string& prefix,
                 const qm::ProfileStatus status = file.writeValue(section, key, std::to_string(i));
                 if (status != qm::PROFILE_OK) {
                     if (failures.fetch_add(1) == 0) {
-                        std::fprintf(stderr, "reliability_writer: writing %s gave %d\n",
-                                     key.c_str(), static_cast<int>(status));
+                        (void)std::fprintf(stderr, "reliability_writer: writing %s gave %d\n",
+                                           key.c_str(), static_cast<int>(status));
                     }
                 }
             }
@@ -73,8 +74,8 @@ int main(int argc, char** argv) {
     if (mode == "keys" && argc == 7) {
         return runKeys(argv[2], argv[3], argv[4], std::atoi(argv[5]), std::atoi(argv[6]));
     }
-    std::fprintf(stderr,
-                 "usage: reliability_writer counter PROFILE SECTION KEY START\n"
-                 "       reliability_writer keys PROFILE SECTION PREFIX THREADS COUNT\n");
+    (void)std::fprintf(stderr,
+                       "usage: reliability_writer counter PROFILE SECTION KEY START\n"
+                       "       reliability_writer keys PROFILE SECTION PREFIX THREADS COUNT\n");
     return 2;
 }
