@@ -10,20 +10,31 @@ cmake --build --preset release -j "$(nproc)"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quellmark_demo_XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# Installed as the installer finds it: the tool in bin/, libqsetup.so in lib/.
-cmake --install build/release --prefix "$work/prefix" --component qsetup >/dev/null
+# Installed as the installer finds it: the tool in bin/, libqsetup.so in lib/, the dialog
+# frontends in lib/quellmark/.
+cmake --install build/release --prefix "$work/prefix" >/dev/null
 qsetup=$work/prefix/bin/qsetup
 profile=$work/quellmark.ini
 cp examples/quellmark.ini "$profile"
 target=/opt/quellmark
 
-echo
-echo "== qsetup write-options --profile quellmark.ini --target $target --standalone Yes"
-"$qsetup" write-options --profile "$profile" --target "$target" --standalone Yes
+# With a display or a terminal the user picks the options in the startup dialog, and OK writes
+# them; without either (or after Cancel) the built-in options are written.
+if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} || (-t 0 && -t 1) ]]; then
+    echo
+    echo "== qsetup options --profile quellmark.ini --target $target --source $PWD --mode 1"
+    "$qsetup" options --profile "$profile" --target "$target" --source "$PWD" --mode 1 \
+        --standalone Yes | tee "$work/options.txt"
+fi
+if ! grep -qx 'dialogResult: Ok' "$work/options.txt" 2>/dev/null; then
+    echo
+    echo "== qsetup write-options --profile quellmark.ini --target $target --standalone Yes"
+    "$qsetup" write-options --profile "$profile" --target "$target" --standalone Yes
+fi
 
 echo
 echo "== what changed in the copy of examples/quellmark.ini"
-echo "   (no startup dialog ran in this process, so WRITEOPTIONS writes the built-in options;"
+echo "   (the options chosen in the dialog, or the built-in ones when no dialog was confirmed;"
 echo "   SlaveEnabled and MasterName are never written, and every comment stays)"
 diff -u --label examples/quellmark.ini --label quellmark.ini examples/quellmark.ini "$profile" ||
     true
