@@ -90,6 +90,12 @@ Before this work, loading a 100 MB profile (3.3 million entry lines) took 3 to 5
    then again into the entry: `EntryReader` (`profile/ProfileText.*`) reads 64 KiB blocks and
    hands out views, so each text is copied once, into its entry.
 
+4. A rewrite zero-filled its two 64 KiB stream buffers before using them; now they are left
+   as they come, so a small profile touches only the pages it uses: `perf stat -r 40` counted
+   191 page faults per `qsetup set` of a 4 KB profile before and 152 after. At 4 KB the
+   figures below are the start of a process, and they spread by several milliseconds from one
+   run to the next on this shared machine, both ways.
+
 The class model is unchanged: lists of sections of entries of key/value pairs, each a
 `ProfileObject`. It sets the floor on memory: per entry line a list link (40 bytes), an entry
 holding its pair (64 bytes) and the text block, about 4 times the size of the line itself.
