@@ -38,6 +38,9 @@ fi
 build=${QM_BENCH_BUILD:-build/release}
 if [[ -z ${QM_BENCH_BUILD:-} ]]; then
     cmake --preset release >/dev/null
+else
+    # Configured again so that packages installed just now are found.
+    cmake -S . -B "$build" >/dev/null
 fi
 jobs=$(nproc)
 cmake --build "$build" -j "$jobs" \
