@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 namespace qm {
@@ -13,6 +15,14 @@ namespace {
 
 // Size of one copy step; small enough for the stack of any thread.
 constexpr std::size_t COPY_CHUNK = std::size_t{16} * 1024;
+
+// Opens a stream whose descriptor is not inherited by programs that another thread starts
+// meanwhile: the profile's descriptor carries the writers' lock, which such a child would keep.
+std::FILE* openCloseOnExec(const std::string& name, std::string_view mode) {
+    std::string withFlag(mode);
+    withFlag += 'e';
+    return std::fopen(name.c_str(), withFlag.c_str());
+}
 
 // Reads up to and including the next line feed, or to the end of the stream.
 void skipRestOfLine(std::FILE* in) {
@@ -101,7 +111,7 @@ std::FILE* TextFile::open(std::string_view mode) {
     }
     closeStream();
     mode_.assign(mode.substr(0, MAX_MODE_LENGTH));
-    stream_ = std::fopen(name_.c_str(), mode_.c_str());
+    stream_ = openCloseOnExec(name_, mode_);
     return stream_;
 }
 
@@ -123,7 +133,7 @@ ProfileStatus TextFile::copyTo(std::string_view destination, std::int64_t start,
         return PROFILE_NOT_OPEN;
     }
     const std::string destinationName(destination);
-    std::FILE* out = std::fopen(destinationName.c_str(), "w+");
+    std::FILE* out = openCloseOnExec(destinationName, "w+");
     if (out == nullptr) {
         return PROFILE_CREATE_FAILED;
     }
@@ -147,11 +157,11 @@ ProfileStatus TextFile::copyTo(std::string_view destination, std::int64_t start,
 ProfileStatus TextFile::truncate() {
     const bool wasOpen = stream_ != nullptr;
     closeStream();
-    if (std::FILE* emptied = std::fopen(name_.c_str(), "w")) {
+    if (std::FILE* emptied = openCloseOnExec(name_, "w")) {
         (void)std::fclose(emptied);
     }
     if (wasOpen) {
-        stream_ = std::fopen(name_.c_str(), mode_.c_str());
+        stream_ = openCloseOnExec(name_, mode_);
     }
     return PROFILE_OK;
 }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -87,6 +88,19 @@ TEST_F(TextFileTest, OpenReadsAndCloseReleasesTheLock) {
     file.close(in);
     EXPECT_EQ(file.stream(), nullptr);
     EXPECT_EQ(file.fileLock().isLocked(), 0);
+}
+
+// The profile's descriptor carries the writers' lock: a program started meanwhile must not keep it.
+TEST_F(TextFileTest, StreamsAreNotInheritedByStartedPrograms) {
+    writeBytes(dir.file("p.ini"), "[Ups]\n");
+    TextFile file(dir.file("p.ini"));
+    for (const char* mode : {"r", "r+", "w+"}) {
+        std::FILE* stream = file.open(mode);
+        ASSERT_NE(stream, nullptr) << mode;
+        EXPECT_NE(fcntl(fileno(stream), F_GETFD) & FD_CLOEXEC, 0) << mode;
+        EXPECT_EQ(file.mode(), mode);
+        file.close(stream);
+    }
 }
 
 TEST_F(TextFileTest, FailedOpenKeepsTheLockUntilClose) {
