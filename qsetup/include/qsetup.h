@@ -45,22 +45,22 @@ typedef struct SetupParameters {
 
 /* Ordinal 1. Writes the startup options into profileName: 1 written, 0 the profile cannot be
  * opened or a write failed (the rows before the failing one stay written). */
-int32_t WRITEOPTIONS(SetupParameters *parameters);
+int32_t WRITEOPTIONS(SetupParameters* parameters);
 
 /* Ordinal 2. Shows the startup dialog; ownerWindow is the owner's native window id, 0 for
  * none. 0 the dialog ran (dialogResult tells how it was closed), 1 it could not. */
-int32_t RUNOPTIONSDLG(uintptr_t ownerWindow, SetupParameters *parameters);
+int32_t RUNOPTIONSDLG(uintptr_t ownerWindow, SetupParameters* parameters);
 
 /* Ordinal 3. Closes the current profile, if any. Always 1. */
 int32_t END(void);
 
 /* Ordinal 4. Writes one value into the current profile: 1 written, 0 no current profile, a
  * null argument, or the write failed. */
-int32_t SET(const char *section, const char *key, const char *value);
+int32_t SET(const char* section, const char* key, const char* value);
 
 /* Ordinal 5. Makes fileName the current profile, closing the one before: 1 done (also for a
  * file that does not exist; SET on it then gives 0), 0 for a null name or no memory. */
-int32_t INIT(const char *fileName);
+int32_t INIT(const char* fileName);
 
 #ifdef __cplusplus
 }

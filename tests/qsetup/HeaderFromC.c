@@ -2,6 +2,10 @@
 #include <qsetup.h>
 #include <stddef.h>
 
-size_t standaloneValueOffsetSeenFromC(void) { return offsetof(SetupParameters, standaloneValue); }
+size_t standaloneValueOffsetSeenFromC(void) {
+    return offsetof(SetupParameters, standaloneValue);
+}
 
-size_t setupParametersSizeSeenFromC(void) { return sizeof(SetupParameters); }
+size_t setupParametersSizeSeenFromC(void) {
+    return sizeof(SetupParameters);
+}
