@@ -14,26 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
-    cmake ninja-build g++ pkgconf libbenchmark-dev libgtest-dev libgmock-dev
-    crudini git hyperfine libinih-dev python3 python3-matplotlib time
-)
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-if ((${#missing[@]} > 0)); then
-    if [[ $(id -u) -ne 0 ]]; then
-        echo "bench: missing packages ${missing[*]}; run this script as root to install them" >&2
-        exit 1
-    fi
-    echo "bench: installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# The project's own packages, and the peers and tools this run measures with.
+bash scripts/setup.sh crudini git hyperfine libinih-dev python3 python3-matplotlib time
 
 build=${QM_BENCH_BUILD:-build/release}
 if [[ -z ${QM_BENCH_BUILD:-} ]]; then

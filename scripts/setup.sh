@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with. Idempotent: packages that are
-# already there are left alone, and the package lists are refreshed only when something is missing.
+# Installs the Debian packages the project builds and tests with, and any further packages named
+# as arguments (bench/run.sh adds its peers that way). Idempotent: packages that are already
+# there are left alone, and the package lists are refreshed only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
     libncurses-dev
     clang libclang-rt-14-dev
     tmux
+    "$@"
 )
 
 missing=()
